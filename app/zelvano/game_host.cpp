@@ -1,0 +1,106 @@
+#include "app/zelvano/game_host.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "app/zelvano/driver.h"
+#include "app/zelvano/screens.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/store/sqlite_pref_backend.h"
+#include "scenes/scenes.h"
+
+namespace zel {
+
+GameHost::GameHost(const Options& options, const std::filesystem::path& store_path)
+    : options_(options), store_(open_pref_store(store_path)), culture_(Culture::en_us()) {
+    if (!options.culture.empty()) {
+        if (auto c = Culture::by_name(options.culture)) {
+            culture_ = *c;
+        } else {
+            log_line("unknown culture '" + options.culture + "', using en-US");
+        }
+    }
+    if (options.seed) global_random().seed(*options.seed);
+    world_.set_service(&store_);
+    world_.set_service(&culture_);
+    world_.set_screen_size({static_cast<float>(options.width), static_cast<float>(options.height)});
+    register_scenes(world_);
+}
+
+GameHost::~GameHost() = default;
+
+bool GameHost::open_first_scene(std::string& error) {
+    std::string name = options_.scene.empty() ? first_scene(world_) : options_.scene;
+    if (!world_.load_scene(name)) {
+        error = "unknown scene '" + name + "'";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A fresh folder for a headless run's profile, removed when the run ends.
+class TempProfile {
+public:
+    TempProfile() {
+        std::error_code ec;
+        auto base = std::filesystem::temp_directory_path(ec);
+        std::string templ = (ec ? std::filesystem::path("/tmp") : base).string() + "/zelvano-XXXXXX";
+        if (mkdtemp(templ.data())) dir_ = templ;
+    }
+    ~TempProfile() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    TempProfile(const TempProfile&) = delete;
+    TempProfile& operator=(const TempProfile&) = delete;
+    std::filesystem::path file() const { return dir_.empty() ? std::filesystem::path() : dir_ / "profile.db"; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+int run_headless(const Options& options, std::istream& in, std::ostream& out) {
+    TempProfile temp;
+    std::filesystem::path store_path = options.store.empty() ? temp.file() : std::filesystem::path(options.store);
+    GameHost host(options, store_path);
+    HeadlessPlatform platform(host.world(), {static_cast<float>(options.width), static_cast<float>(options.height)});
+    OffscreenScreens screens(options.assets);
+    screens.attach(host.world());
+    std::string error;
+    if (!host.open_first_scene(error)) {
+        out << "error: " << error << '\n';
+        return 2;
+    }
+    Driver driver(platform, host.store(), [&](const std::string& path) { return screens.screenshot(host.world(), path); });
+    if (!options.script.empty()) {
+        std::ifstream script(options.script);
+        if (!script) {
+            out << "error: cannot read script '" << options.script << "'\n";
+            return 2;
+        }
+        driver.run(script, out);
+    } else {
+        driver.run(in, out);
+    }
+    return 0;
+}
+
+std::filesystem::path default_profile_path() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "zelvano/profile.db";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local/share/zelvano/profile.db";
+    }
+    return "zelvano-profile.db";
+}
+
+}  // namespace zel

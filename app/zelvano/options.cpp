@@ -1,0 +1,90 @@
+#include "app/zelvano/options.h"
+
+#include <charconv>
+
+namespace zel {
+namespace {
+
+bool to_int(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--store") {
+            if (!value(o.store)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else if (a == "--culture") {
+            if (!value(o.culture)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            std::uint64_t s = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (ec != std::errc() || p != v.data() + v.size()) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            if (x == std::string::npos || !to_int(v.substr(0, x), o.width) || !to_int(v.substr(x + 1), o.height) ||
+                o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
+                error = "--size needs WIDTHxHEIGHT (64 to 8192 pixels each), got '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + a + "' (try --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string options_help() {
+    return "Usage: zelvano [options]\n"
+           "\n"
+           "Plays Zelvano in a window, or headless for tests and scripted play.\n"
+           "\n"
+           "Options:\n"
+           "  --headless          no window: virtual time in 1/60 s frames, commands from a script\n"
+           "  --script FILE       headless: read commands from FILE (default: standard input)\n"
+           "  --store PATH        the player's profile file (default: headless a fresh temporary file,\n"
+           "                      window the profile in the user's data folder)\n"
+           "  --scene NAME        open this scene first\n"
+           "  --seed N            seed the game's random numbers\n"
+           "  --size WxH          window (or headless screen) size in pixels, default 540x960\n"
+           "  --assets DIR        folder holding sheets/ and fonts/ (default: the installed art)\n"
+           "  --culture NAME      number and date forms, e.g. en-US (default), de-DE, fr-FR\n"
+           "  --help              this text\n"
+           "\n"
+           "Keys in the window: Escape is the Back key.\n"
+           "\n"
+           "Headless commands (one per line; each answers exactly one line, 'ok' when there is no value,\n"
+           "'error: ...' when it could not be done):\n";
+}
+
+}  // namespace zel

@@ -1,0 +1,33 @@
+# Project-wide compile flags: applied to our own targets through zelvano_options.
+add_library(zelvano_options INTERFACE)
+target_compile_options(zelvano_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+  -Wno-sign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+if(ZELVANO_WERROR)
+  target_compile_options(zelvano_options INTERFACE -Werror)
+endif()
+if(ZELVANO_SANITIZE)
+  target_compile_options(zelvano_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(zelvano_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a library made of every .cpp in the calling folder.
+function(zelvano_folder_library name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC zelvano_options ${ARGN})
+endfunction()
+
+# Adds one GoogleTest executable made of every .cpp in the calling folder.
+function(zelvano_folder_tests name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE zelvano_options GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()

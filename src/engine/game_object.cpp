@@ -1,0 +1,164 @@
+#include "engine/game_object.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace zel {
+
+// ---- Component ----
+
+World& Component::world() const { return object_->world(); }
+
+bool Component::active_and_enabled() const { return enabled && object_ && object_->active_in_hierarchy(); }
+
+SequenceHandle Component::start_sequence(Sequence seq) {
+    if (!object_ || !object_->active_in_hierarchy()) {
+        log_line("sequence not started: object '" + (object_ ? object_->name() : std::string("?")) +
+                 "' is inactive");
+        return {};
+    }
+    return world().sequences().start(this, std::move(seq));
+}
+
+void Component::stop_sequences() { world().sequences().stop_owner(this); }
+
+InvokeHandle Component::invoke(std::function<void()> fn, double delay) {
+    return world().sequences().invoke(this, std::move(fn), delay);
+}
+
+InvokeHandle Component::invoke_repeating(std::function<void()> fn, double first_delay, double period) {
+    return world().sequences().invoke_repeating(this, std::move(fn), first_delay, period);
+}
+
+void Component::cancel_invokes() { world().sequences().cancel_invokes(this); }
+
+// ---- Transform ----
+
+Affine Transform::world_matrix() const {
+    Affine m = local_matrix();
+    for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().local_matrix() * m;
+    return m;
+}
+
+Vec3 Transform::position() const { return world_matrix().t; }
+
+void Transform::set_position(Vec3 world) {
+    GameObject* p = owner_->parent();
+    local_position = p ? p->transform().world_matrix().inverse().point(world) : world;
+}
+
+Quat Transform::rotation() const {
+    Quat q = local_rotation;
+    for (GameObject* p = owner_->parent(); p; p = p->parent()) q = p->transform().local_rotation * q;
+    return q;
+}
+
+Vec3 Transform::lossy_scale() const {
+    Vec3 s = local_scale;
+    for (GameObject* p = owner_->parent(); p; p = p->parent()) s = s * p->transform().local_scale;
+    return s;
+}
+
+// ---- GameObject ----
+
+GameObject::~GameObject() = default;
+
+bool GameObject::active_in_hierarchy() const {
+    if (template_) return false;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!o->active_) return false;
+    }
+    return true;
+}
+
+void GameObject::set_active(bool on) {
+    if (active_ == on) return;
+    bool was = active_in_hierarchy();
+    active_ = on;
+    if (was && !active_in_hierarchy()) stop_inactive_sequences();
+}
+
+void GameObject::stop_inactive_sequences() {
+    for (auto& c : components_) world_->sequences().stop_owner(c.get());
+    for (GameObject* ch : children_) ch->stop_inactive_sequences();
+}
+
+void GameObject::set_parent(GameObject* p, bool keep_world) {
+    if (p == parent_ || p == this) return;
+    for (GameObject* a = p; a; a = a->parent_) {
+        if (a == this) {
+            log_line("set_parent refused: '" + p->name() + "' is inside '" + name_ + "'");
+            return;
+        }
+    }
+    Affine world = transform_.world_matrix();
+    Quat world_rot = transform_.rotation();
+    Vec3 world_scale = transform_.lossy_scale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    if (keep_world) {
+        if (p) {
+            Affine pinv = p->transform().world_matrix().inverse();
+            transform_.local_position = pinv.point(world.t);
+            Quat pr = p->transform().rotation();
+            transform_.local_rotation = Quat{-pr.x, -pr.y, -pr.z, pr.w} * world_rot;
+            Vec3 ps = p->transform().lossy_scale();
+            auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+            transform_.local_scale = {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)};
+        } else {
+            transform_.local_position = world.t;
+            transform_.local_rotation = world_rot;
+            transform_.local_scale = world_scale;
+        }
+    }
+}
+
+GameObject* GameObject::child(std::string_view n) const {
+    for (GameObject* c : children_) {
+        if (c->name_ == n) return c;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::find_path(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        auto slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        cur = cur->child(step);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* a = parent_; a; a = a->parent_) p = a->name_ + "/" + p;
+    return p;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (template_) return;  // copies get their own attach and awake
+    ref.on_attach();
+    if (world_->building_ > 0) {
+        world_->awake_queue_.push_back(&ref);
+    } else {
+        ref.awoken_ = true;
+        ref.awake();
+    }
+}
+
+// ---- ObjectRef ----
+
+ObjectRef::ObjectRef(const GameObject* o) : world_(o ? &o->world() : nullptr), id_(o ? o->id() : 0) {}
+
+GameObject* ObjectRef::get() const { return world_ ? world_->by_id(id_) : nullptr; }
+
+}  // namespace zel

@@ -1,0 +1,136 @@
+// Scene objects: a name, a tag, a layer, an active flag, a place in the parent/child tree, a transform
+// and a list of components. Objects belong to a World, which creates and destroys them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/affine.h"
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace zel {
+
+class GameObject;
+
+// Position, rotation and scale relative to the parent (or the world for a root object).
+class Transform {
+public:
+    Vec3 local_position{};
+    Quat local_rotation{};
+    Vec3 local_scale{1, 1, 1};
+
+    Vec3 local_euler() const { return local_rotation.to_euler(); }
+    void set_local_euler(Vec3 degrees) { local_rotation = Quat::euler(degrees); }
+    // Turns about an axis given in the object's own frame, like a wheel about its axle.
+    void rotate_local(Vec3 axis, float degrees) { local_rotation = local_rotation * Quat::axis_angle(axis, degrees); }
+
+    Affine local_matrix() const { return Affine::trs(local_position, local_rotation, local_scale); }
+    Affine world_matrix() const;
+    Vec3 position() const;  // world position
+    void set_position(Vec3 world);
+    Quat rotation() const;  // world rotation
+    Vec3 lossy_scale() const;
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::uint64_t id() const { return id_; }
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    std::string tag;
+    int layer = 0;  // 0..31; cameras draw the layers in their mask
+
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    // Deactivating stops the sequences of every component that stops being active.
+    void set_active(bool on);
+    bool is_template() const { return template_; }
+    bool pending_destroy() const { return pending_destroy_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Re-parents; with keep_world the object stays where it is on screen.
+    void set_parent(GameObject* p, bool keep_world = false);
+    GameObject* child(std::string_view name) const;  // a direct child by name
+    // A descendant by a relative path "B/C" (each step a direct child).
+    GameObject* find_path(std::string_view path) const;
+    std::string path() const;  // "Root/…/Name"
+
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_) {
+            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        }
+        return nullptr;
+    }
+    // The first such component on this object or a descendant (depth first, children in order).
+    template <class T>
+    T* get_in_children(bool include_inactive = false) const {
+        if (!include_inactive && !active_in_hierarchy()) return nullptr;
+        if (T* p = get<T>()) return p;
+        for (GameObject* ch : children_) {
+            if (T* p = ch->get_in_children<T>(include_inactive)) return p;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    GameObject(World& w, std::uint64_t id, std::string name) : world_(&w), name_(std::move(name)), id_(id) {
+        transform_.owner_ = this;
+    }
+    void attach(std::unique_ptr<Component> c);
+    void stop_inactive_sequences();
+
+    World* world_;
+    std::string name_;
+    std::uint64_t id_;
+    bool active_ = true;
+    bool template_ = false;
+    bool kept_ = false;
+    bool pending_destroy_ = false;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A reference to an object that may be destroyed: resolves to nullptr once it is gone.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(const GameObject* o);  // NOLINT(google-explicit-constructor): a reference is made from an object
+    GameObject* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    GameObject* operator->() const { return get(); }
+
+private:
+    World* world_ = nullptr;
+    std::uint64_t id_ = 0;
+};
+
+}  // namespace zel

@@ -1,0 +1,368 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/collider.h"
+#include "engine/draw_list.h"
+#include "engine/log.h"
+
+namespace zel {
+
+World::World() : runner_(clock_) {}
+
+World::~World() {
+    // Everything goes: first every on_destroy (they may still look at each other), then the memory.
+    for (GameObject* o : order_) {
+        for (auto& c : o->components_) {
+            c->on_destroy();
+            c->on_detach();
+        }
+    }
+    colliders_.clear();
+    overlapping_.clear();
+}
+
+GameObject& World::create(std::string name, GameObject* parent) {
+    std::uint64_t id = next_id_++;
+    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, id, std::move(name)));
+    GameObject& ref = *obj;
+    owned_[id] = std::move(obj);
+    if (parent && parent->template_) {
+        ref.template_ = true;
+        templates_.push_back(&ref);
+    } else {
+        order_.push_back(&ref);
+    }
+    if (parent) ref.set_parent(parent);
+    return ref;
+}
+
+GameObject& World::create_template(std::string name) {
+    std::uint64_t id = next_id_++;
+    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, id, std::move(name)));
+    GameObject& ref = *obj;
+    ref.template_ = true;
+    owned_[id] = std::move(obj);
+    templates_.push_back(&ref);
+    return ref;
+}
+
+GameObject* World::find_template(std::string_view name) const {
+    for (GameObject* t : templates_) {
+        if (!t->parent_ && t->name_ == name) return t;
+    }
+    return nullptr;
+}
+
+GameObject* World::clone_tree(const GameObject& src, GameObject* parent, CloneMap& map) {
+    GameObject& copy = create(src.name_, nullptr);
+    if (parent) copy.set_parent(parent);
+    map[&src] = &copy;
+    copy.tag = src.tag;
+    copy.layer = src.layer;
+    copy.active_ = src.active_;
+    copy.transform_.local_position = src.transform_.local_position;
+    copy.transform_.local_rotation = src.transform_.local_rotation;
+    copy.transform_.local_scale = src.transform_.local_scale;
+    for (auto& c : src.components_) copy.attach(c->clone());
+    for (GameObject* ch : src.children_) clone_tree(*ch, &copy, map);
+    return &copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
+    ++building_;
+    CloneMap map;
+    GameObject* copy = clone_tree(original, parent, map);
+    copy->name_ = original.name_ + "(Clone)";
+    copy->active_ = true;
+    for (auto& [from, to] : map) {
+        for (auto& c : to->components_) c->remap(map);
+    }
+    --building_;
+    awake_pending();
+    return *copy;
+}
+
+void World::awake_pending() {
+    if (building_ > 0) return;
+    auto queue = std::move(awake_queue_);
+    awake_queue_.clear();
+    for (Component* c : queue) {
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    }
+}
+
+void World::destroy(GameObject& obj) {
+    if (obj.pending_destroy_) return;
+    if (obj.template_ || !in_frame_) {
+        destroy_now(obj);
+        return;
+    }
+    obj.pending_destroy_ = true;
+    destroy_queue_.push_back(&obj);
+    for (GameObject* ch : obj.children_) destroy(*ch);
+}
+
+void World::destroy_now(GameObject& obj) {
+    // Children first, so a parent's on_destroy never sees a half-gone child list.
+    while (!obj.children_.empty()) destroy_now(*obj.children_.back());
+    for (auto& c : obj.components_) {
+        c->on_destroy();
+        runner_.stop_owner(c.get());
+        runner_.cancel_invokes(c.get());
+        c->on_detach();
+    }
+    if (obj.parent_) std::erase(obj.parent_->children_, &obj);
+    std::erase(obj.template_ ? templates_ : order_, &obj);
+    std::erase(destroy_queue_, &obj);
+    std::erase_if(awake_queue_, [&obj](Component* c) { return &c->object() == &obj; });
+    owned_.erase(obj.id_);
+}
+
+void World::keep_across_loads(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent_) root = root->parent_;
+    root->kept_ = true;
+}
+
+GameObject* World::find_impl(std::string_view name_or_path, bool include_inactive) const {
+    auto slash = name_or_path.find('/');
+    std::string_view first = name_or_path.substr(0, slash);
+    for (GameObject* o : order_) {
+        if (o->name_ != first) continue;
+        GameObject* hit = o;
+        if (slash != std::string_view::npos) hit = o->find_path(name_or_path.substr(slash + 1));
+        if (hit && (include_inactive || hit->active_in_hierarchy())) return hit;
+    }
+    return nullptr;
+}
+
+GameObject* World::find(std::string_view name_or_path) const { return find_impl(name_or_path, false); }
+GameObject* World::find_any(std::string_view name_or_path) const { return find_impl(name_or_path, true); }
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : order_) {
+        if (o->tag == tag && o->active_in_hierarchy()) out.push_back(o);
+    }
+    return out;
+}
+
+GameObject* World::by_id(std::uint64_t id) const {
+    auto it = owned_.find(id);
+    return it == owned_.end() ? nullptr : it->second.get();
+}
+
+void World::register_scene(std::string name, SceneBuilder build) { scenes_[std::move(name)] = std::move(build); }
+
+bool World::has_scene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+
+bool World::load_scene(std::string_view name) {
+    if (!has_scene(name)) {
+        log_line("unknown scene: " + std::string(name));
+        return false;
+    }
+    pending_scene_ = std::string(name);
+    scene_pending_ = true;
+    if (!in_frame_) apply_scene_load();
+    return true;
+}
+
+void World::apply_scene_load() {
+    if (!scene_pending_) return;
+    scene_pending_ = false;
+    std::string name = std::move(pending_scene_);
+    std::vector<GameObject*> roots;
+    for (GameObject* o : order_) {
+        if (!o->parent_ && !o->kept_) roots.push_back(o);
+    }
+    for (GameObject* r : roots) destroy_now(*r);
+    scene_name_ = name;
+    ++building_;
+    scenes_[name](*this);
+    --building_;
+    awake_pending();
+}
+
+void World::apply_pending() {
+    // Objects queued for destruction go in the order they were destroyed.
+    while (!destroy_queue_.empty()) {
+        GameObject* o = destroy_queue_.front();
+        GameObject* root = o;
+        while (root->parent_ && root->parent_->pending_destroy_) root = root->parent_;
+        destroy_now(*root);
+    }
+    apply_scene_load();
+}
+
+void World::step(double dt) {
+    in_frame_ = true;
+    clock_.advance(dt);
+    input_.latch();
+
+    std::size_t n = order_.size();
+    std::vector<Component*> to_start;
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* o = order_[i];
+        if (!o->active_in_hierarchy()) continue;
+        for (auto& c : o->components_) {
+            if (!c->started_ && c->enabled) to_start.push_back(c.get());
+        }
+    }
+    for (Component* c : to_start) {
+        // An earlier start may have destroyed or hidden it; a destroyed one is still in memory until
+        // the end of the frame.
+        if (c->started_ || !c->active_and_enabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+
+    std::vector<Component*> to_update;
+    for (std::size_t i = 0; i < n && i < order_.size(); ++i) {
+        for (auto& c : order_[i]->components_) {
+            if (c->started_) to_update.push_back(c.get());
+        }
+    }
+    for (Component* c : to_update) {
+        if (c->active_and_enabled()) c->update();
+    }
+
+    runner_.resume_due();
+    run_sensors();
+    runner_.resume_end_of_frame();
+    apply_pending();
+    in_frame_ = false;
+}
+
+// ---- sensors ----
+
+void World::register_collider(Collider& c) { colliders_.push_back(&c); }
+
+void World::unregister_collider(Collider& c) {
+    std::erase(colliders_, &c);
+    std::erase_if(overlapping_, [&c](const auto& p) { return p.first == &c || p.second == &c; });
+}
+
+namespace {
+
+bool pair_overlaps(const Collider& a, const Collider& b) {
+    if (a.is_3d() != b.is_3d()) return false;
+    if (a.is_3d()) {
+        return overlaps(static_cast<const Collider3D&>(a).world_shape(),
+                        static_cast<const Collider3D&>(b).world_shape());
+    }
+    return overlaps(static_cast<const Collider2D&>(a).world_shape(), static_cast<const Collider2D&>(b).world_shape());
+}
+
+void tell(Collider& self, Collider& other, bool enter) {
+    // Copy the list: a handler may add components.
+    std::vector<Component*> comps;
+    for (auto& c : self.object().components()) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!c->active_and_enabled()) continue;
+        if (enter) {
+            c->on_trigger_enter(other);
+        } else {
+            c->on_trigger_exit(other);
+        }
+    }
+}
+
+}  // namespace
+
+void World::run_sensors() {
+    // Pairs are (trigger, other) with the trigger first; two triggers pair once, in list order.
+    std::vector<std::pair<Collider*, Collider*>> now;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* t = colliders_[i];
+        if (!t->is_trigger || !t->active_and_enabled()) continue;
+        for (std::size_t j = 0; j < colliders_.size(); ++j) {
+            Collider* o = colliders_[j];
+            if (o == t || !o->active_and_enabled()) continue;
+            if (o->is_trigger && j < i) continue;
+            if (!t->accepts(*o) || &t->object() == &o->object()) continue;
+            if (pair_overlaps(*t, *o)) now.emplace_back(t, o);
+        }
+    }
+    auto contains = [](const auto& v, const std::pair<Collider*, Collider*>& p) {
+        return std::find(v.begin(), v.end(), p) != v.end();
+    };
+    std::vector<std::pair<Collider*, Collider*>> exits, enters;
+    for (const auto& p : overlapping_) {
+        if (!contains(now, p)) exits.push_back(p);
+    }
+    for (const auto& p : now) {
+        if (!contains(overlapping_, p)) enters.push_back(p);
+    }
+    overlapping_ = std::move(now);
+    // A handler may destroy or hide colliders; a pair whose collider left the registry is skipped.
+    auto alive = [this](Collider* c) { return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end(); };
+    for (auto& [a, b] : exits) {
+        if (!alive(a) || !alive(b)) continue;
+        tell(*a, *b, false);
+        tell(*b, *a, false);
+    }
+    for (auto& [a, b] : enters) {
+        if (!alive(a) || !alive(b)) continue;
+        tell(*a, *b, true);
+        tell(*b, *a, true);
+    }
+}
+
+Collider2D* World::raycast_2d(Vec2 p) const {
+    Collider2D* best = nullptr;
+    float best_z = 0;
+    for (Collider* c : colliders_) {
+        if (c->is_3d() || !c->active_and_enabled()) continue;
+        auto* c2 = static_cast<Collider2D*>(c);
+        if (!c2->contains(p)) continue;
+        float z = c2->object().transform().position().z;
+        if (!best || z < best_z || (z == best_z && c2->object().id() > best->object().id())) {
+            best = c2;
+            best_z = z;
+        }
+    }
+    return best;
+}
+
+std::vector<const Camera*> World::cameras() const {
+    std::vector<const Camera*> out;
+    for (GameObject* o : order_) {
+        if (!o->active_in_hierarchy()) continue;
+        for (auto& c : o->components_) {
+            if (auto* cam = dynamic_cast<const Camera*>(c.get()); cam && cam->enabled) out.push_back(cam);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+const Camera* World::main_camera() const {
+    if (GameObject* o = find("Main Camera")) {
+        if (auto* cam = o->get<Camera>(); cam && cam->enabled) return cam;
+    }
+    return nullptr;
+}
+
+Collider2D* World::raycast_screen(Vec2 screen_point, const Camera* camera) const {
+    if (!camera) camera = main_camera();
+    if (!camera) {
+        auto cams = cameras();
+        for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+            if (camera_view(**it, screen_size_).contains(screen_point)) {
+                camera = *it;
+                break;
+            }
+        }
+    }
+    if (!camera) return nullptr;
+    CameraView view = camera_view(*camera, screen_size_);
+    if (!view.contains(screen_point)) return nullptr;
+    return raycast_2d(view.to_world(screen_point));
+}
+
+}  // namespace zel

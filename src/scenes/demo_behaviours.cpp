@@ -1,0 +1,42 @@
+#include "scenes/demo_behaviours.h"
+
+#include <string>
+
+#include "engine/collider.h"
+#include "engine/world.h"
+
+namespace zel {
+
+void DemoDrift::start() { start_sequence(drift()); }
+
+Sequence DemoDrift::drift() {
+    auto* sprite = object().get<SpriteRenderer>();
+    for (;;) {
+        for (float t = 0; t <= 1; t += step) {
+            float k = curve.evaluate(t);
+            object().transform().local_position = lerp(from, to, k);
+            // Fully seen in the middle of the journey, faded at its ends.
+            if (sprite) sprite->color.a = 0.35f + 0.65f * (1 - std::abs(2 * k - 1));
+            co_await wait(every);
+        }
+        std::swap(from, to);
+        ++legs;
+    }
+}
+
+void DemoTouch::update() {
+    Input& in = world().input();
+    if (!in.pointer_down()) return;
+    Collider2D* hit = world().raycast_screen(in.pointer_position());
+    if (!hit || hit->object().name() != "DEMO_BUTTON") return;
+    ++taps;
+    if (GameObject* c = counter.get()) {
+        if (auto* tb = c->get<TextBox>()) tb->text = "<label>taps: " + std::to_string(taps) + "</label>";
+    }
+}
+
+void DemoTouch::remap(const CloneMap& m) {
+    if (auto it = m.find(counter.get()); it != m.end()) counter = it->second;
+}
+
+}  // namespace zel

@@ -1,0 +1,57 @@
+// Object tree of the demo scene: a background, a title, a drifting coin and a button that counts taps.
+#include "scenes/demo_scene.h"
+
+#include "engine/collider.h"
+#include "engine/render_components.h"
+#include "scenes/demo_behaviours.h"
+
+namespace zel {
+namespace {
+
+GameObject& sprite(World& w, const char* name, const char* picture, Vec3 at, Vec2 size, int order) {
+    GameObject& o = w.create(name);
+    o.transform().local_position = at;
+    auto& s = o.add<SpriteRenderer>();
+    s.sprite = {"demo", picture};
+    s.size = size;
+    s.order = order;
+    return o;
+}
+
+TextBox& text(World& w, const char* name, const char* styled, Vec3 at, Vec2 box, GameObject* parent = nullptr) {
+    GameObject& o = w.create(name, parent);
+    o.transform().local_position = at;
+    auto& t = o.add<TextBox>();
+    t.styles = "demo";
+    t.text = styled;
+    t.box = box;
+    t.order = 10;
+    return t;
+}
+
+}  // namespace
+
+void build_demo_scene(World& w) {
+    GameObject& cam = w.create("Main Camera");
+    cam.transform().local_position = {0, 0, -10};
+    auto& c = cam.add<Camera>();
+    c.size = 4.8f;  // 9.6 units high: a 540 x 960 screen at 100 pixels per unit
+    c.background = {0.06f, 0.03f, 0.12f, 1};
+
+    sprite(w, "background", "background", {0, 0, 0}, {5.4f, 9.6f}, -10);
+    text(w, "TITLE", "<title>ZELVANO</title>", {0, 3.6f, 0}, {5, 1});
+    sprite(w, "panel", "panel", {0, 0.6f, 0}, {4.6f, 2.8f}, -5);
+    GameObject& coin = sprite(w, "coin", "coin", {-1.5f, 1, 0}, {1, 1}, 0);
+    coin.add<DemoDrift>();
+    sprite(w, "star", "star", {0, -0.3f, 0}, {0.6f, 0.6f}, 0);
+
+    GameObject& button = sprite(w, "DEMO_BUTTON", "button", {0, -2.6f, 0}, {3, 1}, 0);
+    button.add<Collider2D>().size = {3, 1};
+    text(w, "label", "<label>TAP ME</label>", {0, 0, 0}, {3, 1}, &button);
+    TextBox& taps = text(w, "T_TAPS", "<label>taps: 0</label>", {0, -3.7f, 0}, {4, 0.6f});
+
+    GameObject& demo = w.create("DEMO");
+    demo.add<DemoTouch>().counter = &taps.object();
+}
+
+}  // namespace zel
