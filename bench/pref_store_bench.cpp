@@ -1,0 +1,117 @@
+// Cost of the player store: a set written through to the SQLite profile file, and a get from memory.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/store/sqlite_pref_backend.h"
+#include "state/default_weight_tables.h"
+#include "state/pref_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh profile file holding about as many keys as a real player's, removed afterwards.
+class BenchFile {
+  public:
+    BenchFile() : path_(fs::temp_directory_path() / ("zelvano-bench-" + std::to_string(getpid()) + ".db")) {
+        remove_all();
+    }
+    ~BenchFile() { remove_all(); }
+    const fs::path& path() const { return path_; }
+
+  private:
+    void remove_all() {
+        std::error_code ec;
+        for (const char* s : {"", "-wal", "-shm"}) fs::remove(fs::path(path_.string() + s), ec);
+    }
+    fs::path path_;
+};
+
+void fill_like_a_player(zel::PrefStore& store) {
+    for (int i = 0; i < 150; ++i) store.set_int("KEY" + std::to_string(i), i);
+    for (int m = 1; m <= 9; ++m) store.set_string("M" + std::to_string(m), zel::default_weight_table(m));
+    store.set_string("V1000", "123456789012");
+}
+
+void BM_SetIntSqlite(benchmark::State& state) {
+    BenchFile file;
+    zel::PrefStore store = zel::open_pref_store(file.path());
+    fill_like_a_player(store);
+    std::int32_t i = 0;
+    for (auto _ : state) store.set_int("SPIN3", ++i);  // a new value each time, so every set is written
+}
+BENCHMARK(BM_SetIntSqlite);
+
+void BM_SetStringSqlite(benchmark::State& state) {
+    BenchFile file;
+    zel::PrefStore store = zel::open_pref_store(file.path());
+    fill_like_a_player(store);
+    std::int64_t coins = 5'000'000'000;
+    for (auto _ : state) store.set_string("V1000", std::to_string(++coins));
+}
+BENCHMARK(BM_SetStringSqlite);
+
+void BM_SetLongStringSqlite(benchmark::State& state) {
+    BenchFile file;
+    zel::PrefStore store = zel::open_pref_store(file.path());
+    fill_like_a_player(store);
+    std::string table(zel::default_weight_table(8));
+    char c = 0;
+    for (auto _ : state) {
+        table.back() = static_cast<char>('0' + (++c % 10));
+        store.set_string("M8", table);
+    }
+}
+BENCHMARK(BM_SetLongStringSqlite);
+
+void BM_SetSameIntSqlite(benchmark::State& state) {
+    BenchFile file;
+    zel::PrefStore store = zel::open_pref_store(file.path());
+    fill_like_a_player(store);
+    for (auto _ : state) store.set_int("SPIN3", 7);  // unchanged: no disk write
+}
+BENCHMARK(BM_SetSameIntSqlite);
+
+void BM_SetIntMemory(benchmark::State& state) {
+    zel::PrefStore store;
+    fill_like_a_player(store);
+    std::int32_t i = 0;
+    for (auto _ : state) store.set_int("SPIN3", ++i);
+}
+BENCHMARK(BM_SetIntMemory);
+
+void BM_GetInt(benchmark::State& state) {
+    BenchFile file;
+    zel::PrefStore store = zel::open_pref_store(file.path());
+    fill_like_a_player(store);
+    store.set_int("SPIN3", 42);
+    for (auto _ : state) benchmark::DoNotOptimize(store.get_int("SPIN3"));
+}
+BENCHMARK(BM_GetInt);
+
+void BM_GetString(benchmark::State& state) {
+    BenchFile file;
+    zel::PrefStore store = zel::open_pref_store(file.path());
+    fill_like_a_player(store);
+    for (auto _ : state) benchmark::DoNotOptimize(store.get_string("V1000"));
+}
+BENCHMARK(BM_GetString);
+
+void BM_OpenStore(benchmark::State& state) {
+    BenchFile file;
+    {
+        zel::PrefStore store = zel::open_pref_store(file.path());
+        fill_like_a_player(store);
+    }
+    for (auto _ : state) {
+        zel::PrefStore store = zel::open_pref_store(file.path());
+        benchmark::DoNotOptimize(store.size());
+    }
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

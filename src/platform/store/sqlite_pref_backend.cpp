@@ -1,0 +1,423 @@
+// The SQLite profile file: opening and checking it, moving a damaged one aside, loading the rows and
+// writing every change through at once.
+//
+// Table prefs(key BLOB primary key, type TEXT, value). Keys and strings are stored as blobs so any bytes
+// survive; ints, longs and bools as integers; floats as their 32-bit pattern in an integer, because a
+// REAL column would turn a NaN into NULL.
+#include "platform/store/sqlite_pref_backend.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 250;
+constexpr int kMaxBadRowLines = 20;
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool is_damage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// A key or text as it can go into a log line: control and non-ASCII bytes escaped, long texts cut.
+std::string printable(std::string_view s) {
+    constexpr std::size_t kMax = 40;
+    std::string out;
+    for (std::size_t i = 0; i < s.size() && i < kMax; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    if (s.size() > kMax) out += "...";
+    return out;
+}
+
+std::string_view tag_of(PrefType t) {
+    return type_name(t);
+}
+
+std::optional<PrefType> type_from_tag(std::string_view tag) {
+    for (PrefType t : {PrefType::Int, PrefType::Float, PrefType::Long, PrefType::String, PrefType::Bool}) {
+        if (tag == tag_of(t)) return t;
+    }
+    return std::nullopt;
+}
+
+std::string_view column_bytes(sqlite3_stmt* st, int col) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(st, col));
+    const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+    return p == nullptr ? std::string_view() : std::string_view(p, n);
+}
+
+std::string_view sql_type_name(int t) {
+    switch (t) {
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "blob";
+        default:
+            return "null";
+    }
+}
+
+// The value of one row, or nothing when its stored form does not fit its type tag.
+std::optional<PrefValue> decode_value(PrefType type, sqlite3_stmt* st, int col) {
+    const int sql_type = sqlite3_column_type(st, col);
+    if (type == PrefType::String) {
+        if (sql_type != SQLITE_BLOB && sql_type != SQLITE_TEXT) return std::nullopt;
+        return PrefValue(std::in_place_type<std::string>, column_bytes(st, col));
+    }
+    if (sql_type != SQLITE_INTEGER) return std::nullopt;
+    const std::int64_t n = sqlite3_column_int64(st, col);
+    switch (type) {
+        case PrefType::Int:
+            if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+                break;
+            return PrefValue(static_cast<std::int32_t>(n));
+        case PrefType::Float:
+            if (n < 0 || n > std::numeric_limits<std::uint32_t>::max()) break;
+            return PrefValue(std::bit_cast<float>(static_cast<std::uint32_t>(n)));
+        case PrefType::Long:
+            return PrefValue(n);
+        case PrefType::Bool:
+            if (n != 0 && n != 1) break;
+            return PrefValue(n == 1);
+        case PrefType::String:
+            break;
+    }
+    return std::nullopt;
+}
+
+fs::path with_suffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+bool exists_quietly(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Renames the file and its journal companions to the first "<path>.broken-<n>" no earlier copy uses.
+// A companion left behind would be read into the new empty file, so failing to move one fails it all.
+std::optional<fs::path> move_aside(const fs::path& path, std::string& why) {
+    for (int n = 1;; ++n) {
+        const fs::path target = with_suffix(path, ".broken-" + std::to_string(n));
+        bool taken = exists_quietly(target);
+        for (const char* c : kCompanions) taken = taken || exists_quietly(with_suffix(target, c));
+        if (taken) continue;
+
+        std::error_code ec;
+        if (exists_quietly(path)) {
+            fs::rename(path, target, ec);
+            if (ec) {
+                why = "cannot rename it: " + ec.message();
+                return std::nullopt;
+            }
+        }
+        for (const char* c : kCompanions) {
+            const fs::path companion = with_suffix(path, c);
+            if (!exists_quietly(companion)) continue;
+            fs::rename(companion, with_suffix(target, c), ec);
+            if (ec) {
+                why = "cannot rename " + companion.string() + ": " + ec.message();
+                return std::nullopt;
+            }
+        }
+        return target;
+    }
+}
+
+// True for a missing or empty file (a new store) and for one that starts like a database.
+bool has_database_header(const fs::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size == 0) return true;  // missing, or unreadable: opening it says more
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[sizeof kMagic] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
+}  // namespace
+
+SqlitePrefBackend::SqlitePrefBackend(fs::path path) : path_(std::move(path)) {}
+
+SqlitePrefBackend::~SqlitePrefBackend() {
+    close();
+}
+
+void SqlitePrefBackend::close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    upsert_ = nullptr;
+    delete_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+SqlitePrefBackend::Attempt SqlitePrefBackend::failed(int rc, std::string_view doing) const {
+    std::string why(doing);
+    why += ": ";
+    why += db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return {is_damage(rc) ? Outcome::Damaged : Outcome::Unusable, std::move(why)};
+}
+
+std::unique_ptr<SqlitePrefBackend> SqlitePrefBackend::open(const fs::path& path) {
+    std::unique_ptr<SqlitePrefBackend> b(new SqlitePrefBackend(path));
+    Attempt a = b->attach();
+    if (a.outcome == Outcome::Ready) return b;
+    // Closing normally would fold the journal into the damaged file; the copy should stay as found.
+    if (b->db_ != nullptr) sqlite3_db_config(b->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    b->close();
+    const std::string where = path.string();
+    if (a.outcome == Outcome::Unusable) {
+        log_line("pref store: cannot use " + where + " (" + a.why + "); keeping values in memory only");
+        return nullptr;
+    }
+
+    std::string move_error;
+    const std::optional<fs::path> aside = move_aside(path, move_error);
+    if (!aside) {
+        log_line("pref store: " + where + " is damaged (" + a.why + ") and " + move_error +
+                 "; left it in place and keeping values in memory only");
+        return nullptr;
+    }
+    log_line("pref store: " + where + " is damaged (" + a.why + "); moved it to " + aside->string() +
+             " and started an empty store");
+
+    b.reset(new SqlitePrefBackend(path));
+    a = b->attach();
+    if (a.outcome == Outcome::Ready) return b;
+    b->close();
+    log_line("pref store: cannot create a new " + where + " (" + a.why + "); keeping values in memory only");
+    return nullptr;
+}
+
+SqlitePrefBackend::Attempt SqlitePrefBackend::attach() {
+    // SQLite takes a file shorter than one page for an empty database and would write over it.
+    if (!has_database_header(path_)) return {Outcome::Damaged, "not an SQLite database file"};
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "opening");
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // The check reads every page before anything is written, so a damaged file is never touched.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "checking");
+    std::string problem;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::string_view line = column_bytes(st, 0);
+        if (line != "ok" && problem.empty()) problem = printable(line);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return failed(rc, "checking");
+    if (!problem.empty()) return {Outcome::Damaged, "check failed: " + problem};
+
+    bool needs_table = false;
+    Attempt a = check_schema(needs_table);
+    if (a.outcome != Outcome::Ready) return a;
+
+    // WAL with synchronous=NORMAL: a commit is in the log file once the statement returns, which is
+    // enough against a killed process; power loss may take the last commits, never the file. SQLite's
+    // automatic copy of the log into the file (every 1000 commits) waits for two disk syncs; the store
+    // skips unchanged values, so that is one short pause per many minutes of play.
+    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "setting the journal");
+    if (needs_table) {
+        rc = sqlite3_exec(
+            db_, "CREATE TABLE prefs(key BLOB NOT NULL PRIMARY KEY, type TEXT NOT NULL, value) WITHOUT ROWID",
+            nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "creating the table");
+    }
+    a = read_rows();
+    if (a.outcome != Outcome::Ready) return a;
+
+    rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "preparing");
+    rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &delete_,
+                            nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "preparing");
+    return {Outcome::Ready, {}};
+}
+
+SqlitePrefBackend::Attempt SqlitePrefBackend::check_schema(bool& needs_table) {
+    sqlite3_stmt* st = nullptr;
+    // Anything besides our one table (another table, a view, a trigger that would run on our writes)
+    // means the file is not ours.
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'",
+                                -1, &st, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "reading the schema");
+    bool has_prefs = false;
+    std::string other;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::string_view type = column_bytes(st, 0);
+        const std::string_view name = column_bytes(st, 1);
+        if (type == "table" && name == "prefs") {
+            has_prefs = true;
+        } else if (other.empty()) {
+            other = printable(type) + " \"" + printable(name) + "\"";
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return failed(rc, "reading the schema");
+    if (!other.empty()) return {Outcome::Damaged, "foreign schema: " + other};
+    if (!has_prefs) {
+        needs_table = true;
+        return {Outcome::Ready, {}};
+    }
+
+    // Exactly our columns, with the key as the primary key (INSERT OR REPLACE relies on it).
+    rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &st,
+                            nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "reading the schema");
+    std::string columns;
+    bool key_is_pk = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::string_view name = column_bytes(st, 0);
+        if (!columns.empty()) columns += ",";
+        columns += printable(name);
+        if (name == "key" && sqlite3_column_int(st, 1) == 1) key_is_pk = true;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return failed(rc, "reading the schema");
+    if (columns != "key,type,value" || !key_is_pk) {
+        return {Outcome::Damaged,
+                "foreign schema: prefs(" + columns + ")" + (key_is_pk ? "" : " without key primary key")};
+    }
+    return {Outcome::Ready, {}};
+}
+
+SqlitePrefBackend::Attempt SqlitePrefBackend::read_rows() {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, "loading");
+    int bad_rows = 0;
+    const std::string where = path_.string();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int key_type = sqlite3_column_type(st, 0);
+        const std::string_view key = column_bytes(st, 0);
+        const std::string_view tag = column_bytes(st, 1);
+        std::string problem;
+        std::optional<PrefValue> value;
+        if (key_type != SQLITE_BLOB) {
+            // Only blob keys match what write() and erase() bind; a text key would never be replaced.
+            problem = "its key is stored as " + std::string(sql_type_name(key_type));
+        } else if (std::optional<PrefType> type = type_from_tag(tag); !type) {
+            problem = "unknown type tag \"" + printable(tag) + "\"";
+        } else if (value = decode_value(*type, st, 2); !value) {
+            problem = "a " + std::string(sql_type_name(sqlite3_column_type(st, 2))) +
+                      " value does not fit type " + std::string(tag);
+        }
+        if (problem.empty()) {
+            loaded_.push_back({std::string(key), std::move(*value)});
+            continue;
+        }
+        // The row stays in the file untouched (a later set of the key replaces it); the rest loads.
+        if (++bad_rows <= kMaxBadRowLines) {
+            log_line("pref store: " + where + ": skipped key \"" + printable(key) + "\": " + problem);
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        loaded_.clear();
+        return failed(rc, "loading");
+    }
+    if (bad_rows > kMaxBadRowLines) {
+        log_line("pref store: " + where + ": skipped " + std::to_string(bad_rows) + " bad rows in all");
+    }
+    return {Outcome::Ready, {}};
+}
+
+std::vector<PrefEntry> SqlitePrefBackend::load() {
+    return std::exchange(loaded_, {});
+}
+
+bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
+    const PrefType type = pref_type(value);
+    const std::string_view tag = tag_of(type);
+    sqlite3_bind_blob64(upsert_, 1, key.empty() ? "" : key.data(), key.size(), nullptr);
+    sqlite3_bind_text64(upsert_, 2, tag.data(), tag.size(), nullptr, SQLITE_UTF8);
+    switch (type) {
+        case PrefType::Int:
+            sqlite3_bind_int64(upsert_, 3, std::get<std::int32_t>(value));
+            break;
+        case PrefType::Float:
+            sqlite3_bind_int64(upsert_, 3, std::bit_cast<std::uint32_t>(std::get<float>(value)));
+            break;
+        case PrefType::Long:
+            sqlite3_bind_int64(upsert_, 3, std::get<std::int64_t>(value));
+            break;
+        case PrefType::String: {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_blob64(upsert_, 3, s.empty() ? "" : s.data(), s.size(), nullptr);
+            break;
+        }
+        case PrefType::Bool:
+            sqlite3_bind_int64(upsert_, 3, std::get<bool>(value) ? 1 : 0);
+            break;
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc == SQLITE_DONE) return true;
+    report_write_failure(rc, "save", key);
+    return false;
+}
+
+bool SqlitePrefBackend::erase(std::string_view key) {
+    sqlite3_bind_blob64(delete_, 1, key.empty() ? "" : key.data(), key.size(), nullptr);
+    const int rc = sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+    if (rc == SQLITE_DONE) return true;
+    report_write_failure(rc, "delete", key);
+    return false;
+}
+
+void SqlitePrefBackend::report_write_failure(int rc, std::string_view doing, std::string_view key) {
+    // A full disk fails every write of every frame; one line per kind of failure is enough.
+    if (!reported_failures_.insert(rc).second) return;
+    log_line(
+        "pref store: could not " + std::string(doing) + " \"" + printable(key) + "\" in " + path_.string() +
+        ": " + sqlite3_errstr(rc) + " (code " + std::to_string(rc) +
+        "); the game keeps the value in memory and retries, further failures of this kind are not logged");
+}
+
+PrefStore open_pref_store(const fs::path& path) {
+    std::unique_ptr<SqlitePrefBackend> backend = SqlitePrefBackend::open(path);
+    if (!backend) return PrefStore();
+    return PrefStore(std::move(backend));
+}
+
+}  // namespace zel

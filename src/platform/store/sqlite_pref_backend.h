@@ -1,0 +1,64 @@
+// Saving the player store in one SQLite file per player profile. Every change is written through at
+// once (WAL journal, synchronous=NORMAL), so killing the process loses nothing that was already set.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "state/pref_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zel {
+
+class SqlitePrefBackend final : public PrefBackend {
+  public:
+    // Opens or creates the profile file. A damaged file (not a database, failing its check, a foreign
+    // schema) is moved aside as "<path>.broken-<n>" with its companions, never replacing an earlier
+    // copy, and an empty store takes its place. Returns null, after a diagnostic line, only when no file
+    // can be used at all; the file is then left untouched.
+    static std::unique_ptr<SqlitePrefBackend> open(const std::filesystem::path& path);
+
+    SqlitePrefBackend(const SqlitePrefBackend&) = delete;
+    SqlitePrefBackend& operator=(const SqlitePrefBackend&) = delete;
+    ~SqlitePrefBackend() override;
+
+    std::vector<PrefEntry> load() override;
+    bool write(std::string_view key, const PrefValue& value) override;
+    bool erase(std::string_view key) override;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    enum class Outcome { Ready, Damaged, Unusable };
+    struct Attempt {
+        Outcome outcome;
+        std::string why;
+    };
+
+    explicit SqlitePrefBackend(std::filesystem::path path);
+    Attempt attach();
+    Attempt check_schema(bool& needs_table);  // reads only; says whether the table must be created
+    Attempt read_rows();
+    void close();
+    Attempt failed(int rc, std::string_view doing) const;
+    void report_write_failure(int rc, std::string_view doing, std::string_view key);
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    std::vector<PrefEntry> loaded_;
+    std::unordered_set<int> reported_failures_;  // result codes already written to the log
+};
+
+// The player store kept in the profile file at `path`; a memory-only store (after a diagnostic line)
+// when no file can be used, so the game goes on either way.
+PrefStore open_pref_store(const std::filesystem::path& path);
+
+}  // namespace zel

@@ -1,0 +1,102 @@
+// The player store: every saved setting and counter of the game, typed per key, kept in memory and
+// handed to a persistence backend on every change.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+namespace zel {
+
+enum class PrefType { Int, Float, Long, String, Bool };
+
+// One stored value. The alternatives are in the order of PrefType, so index() converts to it.
+using PrefValue = std::variant<std::int32_t, float, std::int64_t, std::string, bool>;
+
+PrefType pref_type(const PrefValue& v);
+std::string_view type_name(PrefType t);  // "int", "float", "long", "string", "bool"
+
+// Same type and same value; floats compare by their bits so 0.0 and -0.0 (and NaNs) stay distinct.
+bool same_value(const PrefValue& a, const PrefValue& b);
+
+struct PrefEntry {
+    std::string key;
+    PrefValue value;
+};
+
+// Where the store's values live between runs. Calls come from the main thread only.
+class PrefBackend {
+  public:
+    virtual ~PrefBackend() = default;
+    // Everything stored so far; called once, when the store is built.
+    virtual std::vector<PrefEntry> load() = 0;
+    // Both return false when the change did not reach the disk (the backend reports why).
+    virtual bool write(std::string_view key, const PrefValue& value) = 0;
+    virtual bool erase(std::string_view key) = 0;
+};
+
+class PrefStore {
+  public:
+    // A store kept in memory only.
+    PrefStore();
+    // A store that starts with what the backend holds and forwards every change to it.
+    explicit PrefStore(std::unique_ptr<PrefBackend> backend);
+    PrefStore(PrefStore&&) noexcept;
+    PrefStore& operator=(PrefStore&&) noexcept;
+    ~PrefStore();
+
+    // A get of a type other than the one last stored under the key gives that type's default, exactly
+    // like an absent key: 0, 0.0, empty text, false.
+    std::int32_t get_int(std::string_view key) const;
+    float get_float(std::string_view key) const;
+    std::int64_t get_long(std::string_view key) const;
+    std::string get_string(std::string_view key) const;
+    bool get_bool(std::string_view key) const;
+
+    void set_int(std::string_view key, std::int32_t value);
+    void set_float(std::string_view key, float value);
+    void set_long(std::string_view key, std::int64_t value);
+    void set_string(std::string_view key, std::string_view value);
+    void set_bool(std::string_view key, bool value);
+    void set_value(std::string_view key, PrefValue value);
+
+    bool has_key(std::string_view key) const;
+    void delete_key(std::string_view key);
+    std::optional<PrefType> type_of(std::string_view key) const;
+    // The stored value, or null. The pointer is only good until the next change to the store.
+    const PrefValue* find(std::string_view key) const;
+
+    // Every key, sorted bytewise (for diagnostic dumps).
+    std::vector<std::string> keys() const;
+    std::size_t size() const { return values_.size(); }
+
+    bool persistent() const { return backend_ != nullptr; }
+    // Keys whose last change the backend could not save yet. They are retried after the next change
+    // that the backend saves, or when retry_unsaved is called; the in-memory value stays meanwhile.
+    std::size_t unsaved_count() const { return unsaved_.size(); }
+    // Tries to save every unsaved key again; returns how many are still unsaved.
+    std::size_t retry_unsaved();
+
+  private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using Map = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
+
+    void save(std::string_view key, const PrefValue* value);
+
+    Map values_;
+    std::unique_ptr<PrefBackend> backend_;
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
+};
+
+}  // namespace zel

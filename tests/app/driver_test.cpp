@@ -1,0 +1,129 @@
+// The headless driver: one answer line per command, errors that name the command, and commands that
+// reach the store, the scene and the touch ray cast.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/zelvano/driver.h"
+#include "app/zelvano/game_host.h"
+#include "app/zelvano/options.h"
+#include "engine/log.h"
+
+namespace zel {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::vector<std::string> run(const std::string& script, Options o = {}) {
+    o.headless = true;
+    std::istringstream in(script);
+    std::ostringstream out;
+    run_headless(o, in, out);
+    return lines(out.str());
+}
+
+TEST(Driver, EveryCommandAnswersExactlyOneLine) {
+    auto out = run(
+        "seed 3\n"
+        "frames 2\n"
+        "wait 0.5\n"
+        "\n"
+        "# a comment\n"
+        "set V1000 string 3000000000\n"
+        "get V1000 string\n"
+        "get V1000 long\n"
+        "set V002 float 2.5\n"
+        "get V002 float\n"
+        "set AVISO bool true\n"
+        "get AVISO bool\n"
+        "has V002\n"
+        "delete V002\n"
+        "has V002\n"
+        "get V002 float\n"
+        "active coin\n"
+        "active nothing_here\n"
+        "text TITLE\n"
+        "tilt 0.5 -0.8\n"
+        "back\n"
+        "quit\n"
+        "frames 1\n");
+    std::vector<std::string> expected{"ok", "ok", "ok", "ok", "ok", "ok", "V1000=3000000000", "V1000=0",
+                                      "ok", "V002=2.5", "ok", "AVISO=true", "1", "ok", "0", "V002=0", "1",
+                                      "0", "<title>ZELVANO</title>", "ok", "ok", "ok"};
+    EXPECT_EQ(out, expected) << "nothing is read after quit";
+}
+
+TEST(Driver, BadCommandsAndArgumentsGetAnErrorNamingThemAndChangeNothing) {
+    struct Case {
+        std::string line, starts_with;
+    };
+    for (const Case& c : {Case{"fly away", "error: unknown command 'fly'"},
+                          Case{"frames", "error: frames:"},
+                          Case{"frames -3", "error: frames:"},
+                          Case{"frames 1e9x", "error: frames:"},
+                          Case{"wait soon", "error: wait:"},
+                          Case{"set K int 12abc", "error: set: '12abc' is not an int"},
+                          Case{"set K int 99999999999", "error: set:"},
+                          Case{"set K float nan", "error: set:"},
+                          Case{"set K colour red", "error: set: unknown type 'colour'"},
+                          Case{"get K", "error: get:"},
+                          Case{"tap NOBODY", "error: tap: no active object 'NOBODY'"},
+                          Case{"tap TITLE", "error: tap: 'TITLE' has no touch area"},
+                          Case{"text coin", "error: text: 'coin' has no text box"},
+                          Case{"scene nowhere", "error: scene: unknown scene 'nowhere'"},
+                          Case{"log maybe", "error: log:"},
+                          Case{"seed x", "error: seed:"}}) {
+        auto out = run(c.line + "\nhas K\n");
+        ASSERT_EQ(out.size(), 2u) << c.line;
+        EXPECT_EQ(out[0].rfind(c.starts_with, 0), 0u) << c.line << " -> " << out[0];
+        EXPECT_EQ(out[1], "0") << c.line << " must not store anything";
+    }
+}
+
+TEST(Driver, TapGoesThroughTheRayCastToTheButton) {
+    auto out = run("frames 1\ntap DEMO_BUTTON\ntap DEMO_BUTTON\ntext T_TAPS\npress DEMO_BUTTON\nrelease\ntext T_TAPS\n");
+    EXPECT_EQ(out[3], "<label>taps: 2</label>");
+    EXPECT_EQ(out[6], "<label>taps: 3</label>");
+}
+
+TEST(Driver, LogOnEchoesDiagnosticsAsCommentLinesBeforeTheAnswer) {
+    auto out = run("log on\nscene nowhere\nlog off\nscene nowhere\n");
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[1].rfind("# ", 0), 0u);
+    EXPECT_EQ(out[2].rfind("error: scene:", 0), 0u);
+    EXPECT_EQ(out[4].rfind("error: scene:", 0), 0u);
+}
+
+TEST(Driver, AStoreFileKeepsValuesBetweenRuns) {
+    std::string path = ::testing::TempDir() + "driver_store_test.db";
+    std::remove(path.c_str());
+    Options o;
+    o.store = path;
+    run("set V1000 string 777\n", o);
+    EXPECT_EQ(run("get V1000 string\n", o), std::vector<std::string>{"V1000=777"});
+    EXPECT_EQ(run("get V1000 string\n"), std::vector<std::string>{"V1000="}) << "without --store: a fresh profile";
+}
+
+TEST(Options, ReadTheCommandLineAndRefuseWhatTheyDoNotKnow) {
+    std::string err;
+    auto o = parse_options({"--headless", "--store", "p.db", "--seed", "42", "--size", "720x1280"}, err);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->store, "p.db");
+    EXPECT_EQ(*o->seed, 42u);
+    EXPECT_EQ(o->width, 720);
+    for (auto bad : std::vector<std::vector<std::string>>{{"--fly"}, {"--store"}, {"--seed", "x"}, {"--size", "9x9"}}) {
+        EXPECT_FALSE(parse_options(bad, err)) << bad[0];
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+}  // namespace
+}  // namespace zel

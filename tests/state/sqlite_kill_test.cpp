@@ -1,0 +1,126 @@
+// Killing the game with SIGKILL while it writes: the profile file must still open, undamaged, with
+// every value set before the last frame that finished.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/store/sqlite_pref_backend.h"
+#include "state/state_test_support.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string frame_text(std::int64_t i) {
+    return "frame text " + std::to_string(i);
+}
+
+// The child: continues from the stored frame, and after each frame's sets reports the frame number.
+[[noreturn]] void write_frames(const fs::path& path, int report_fd) {
+    alarm(10);  // never outlive a parent that failed to kill us
+    PrefStore store = open_pref_store(path);
+    for (std::int64_t i = store.get_long("frame") + 1;; ++i) {
+        store.set_long("K", i);
+        store.set_string("S", frame_text(i));
+        store.set_int("I", static_cast<std::int32_t>(i % 1000000));
+        store.set_long("frame", i);
+        if (write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+    }
+}
+
+// Reads the child's reports until the deadline; returns the last complete one seen so far.
+void read_reports(int fd, std::chrono::steady_clock::time_point until, std::string& pending,
+                  std::optional<std::int64_t>& last) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0) <= 0) return;
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return;
+        pending.append(buf, static_cast<std::size_t>(n));
+        const std::size_t whole = pending.size() / sizeof(std::int64_t) * sizeof(std::int64_t);
+        if (whole > 0) {
+            std::int64_t v = 0;
+            std::memcpy(&v, pending.data() + whole - sizeof v, sizeof v);
+            last = v;
+            pending.erase(0, whole);
+        }
+    }
+}
+
+TEST(SqlitePrefKill, KilledWriterLosesNothingFromFinishedFrames) {
+    test::TempDir dir;
+    const fs::path path = dir.file("player.db");
+    std::mt19937 rng(20261222);
+    std::uniform_int_distribution<int> delay_ms(0, 40);
+    std::int64_t verified = 0;
+    int rounds_with_frames = 0;
+
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            write_frames(path, fds[1]);
+        }
+        close(fds[1]);
+
+        std::string pending;
+        std::optional<std::int64_t> reported;
+        read_reports(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(rng)),
+                     pending, reported);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        read_reports(fds[0], std::chrono::steady_clock::now(), pending, reported);  // what was in the pipe
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer ended on its own: " << status;
+
+        test::LogCapture logs;
+        PrefStore s = open_pref_store(path);
+        ASSERT_TRUE(s.persistent());
+        EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+        const std::int64_t frame = s.get_long("frame");
+        const std::int64_t k = s.get_long("K");
+        if (reported) {
+            ++rounds_with_frames;
+            // Everything of the reported frame is there; at most the next frame's sets follow it.
+            EXPECT_GE(frame, *reported);
+            EXPECT_LE(frame, *reported + 1);
+        }
+        EXPECT_GE(frame, verified);
+        if (frame > 0 || k > 0) {
+            EXPECT_TRUE(k == frame || k == frame + 1) << "K " << k << ", frame " << frame;
+            const std::string text = s.get_string("S");
+            EXPECT_TRUE(text == frame_text(k) || (k == frame + 1 && text == frame_text(frame))) << text;
+            if (k == frame) {
+                EXPECT_EQ(s.get_int("I"), static_cast<std::int32_t>(frame % 1000000));
+            }
+        }
+        verified = frame;
+    }
+    EXPECT_GT(rounds_with_frames, 25);
+    EXPECT_GT(verified, 0);
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(e.path().filename().string().find("broken"), std::string::npos) << e.path();
+    }
+}
+
+}  // namespace
+}  // namespace zel
