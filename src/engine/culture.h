@@ -38,16 +38,16 @@ public:
     // The rounding looks at the exact binary value of the double, so 1.005 (stored as 1.00499999...)
     // gives "1.00" in f2 while 0.125 (exact) gives "0.13". A result that rounds to zero has no sign.
     // Not-a-number and infinities read "NaN", "Infinity" and "-Infinity".
-    std::string grouped(std::int64_t n) const;    // 1,234,567
+    std::string grouped(std::int64_t n) const;  // 1,234,567
     std::string grouped(int n) const { return grouped(static_cast<std::int64_t>(n)); }
-    std::string grouped(double x) const;          // rounded to whole, then grouped
-    std::string grouped2(double x) const;         // 1,234.50
+    std::string grouped(double x) const;              // rounded to whole, then grouped
+    std::string grouped2(double x) const;             // 1,234.50
     std::string fixed(double x, int decimals) const;  // f0/f1/f2: no grouping, `decimals` (0..20) places
     // Shortest text that reads back as the same float: "2.5", "5", "98.765"; plain digits below 1e15,
     // "1E+15" style above. No grouping.
     std::string plain(float x) const;
-    std::string plain(double x) const;            // the same for a double: plain(0.1) is "0.1"
-    std::string plain(std::int64_t n) const;      // the digits, with a leading "-" when negative
+    std::string plain(double x) const;        // the same for a double: plain(0.1) is "0.1"
+    std::string plain(std::int64_t n) const;  // the digits, with a leading "-" when negative
     std::string plain(int n) const { return plain(static_cast<std::int64_t>(n)); }
 
 private:

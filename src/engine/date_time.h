@@ -2,6 +2,7 @@
 // The zero value is 0001-01-01 00:00:00 (what a never-set date means in the game's rules).
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace zel {

@@ -1,12 +1,17 @@
+// Rounding halves to even, quaternion rotations and their Euler angles, and the spherical blend.
 #include "engine/math.h"
 
 #include <cmath>
+#include <limits>
 
 namespace zel {
 
 std::int64_t round_half_even(double v) {
-    // nearbyint follows the current rounding mode, which is to-nearest-even unless someone changed it;
-    // std::rint would be the same. Write it out so no global mode can change a payout.
+    // std::nearbyint follows the global rounding mode; written out so no mode can change a payout.
+    if (std::isnan(v)) return 0;
+    constexpr double kLimit = 9.2233720368547748e18;  // 2^63: beyond it the cast is undefined
+    if (v >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -kLimit) return std::numeric_limits<std::int64_t>::min();
     double fl = std::floor(v);
     double diff = v - fl;
     double r;
@@ -46,28 +51,32 @@ Vec3 Quat::rotate(Vec3 v) const {
 }
 
 namespace {
-float wrap360(float deg) {
-    float r = std::fmod(deg, 360.0f);
-    if (r < 0) r += 360.0f;
-    if (r >= 360.0f) r -= 360.0f;
-    return r;
+float wrap360(double deg) {
+    double r = std::fmod(deg, 360.0);
+    if (r < 0) r += 360.0;
+    auto f = static_cast<float>(r);
+    if (f >= 360.0f) f -= 360.0f;
+    return f + 0.0f;  // never -0
 }
 }  // namespace
 
 Vec3 Quat::to_euler() const {
-    // Inverse of euler(): R = Ry * Rx * Rz.
-    float sinx = 2.0f * (w * x - y * z);
-    float ex, ey, ez;
-    if (std::fabs(sinx) >= 0.99999f) {
-        ex = std::copysign(kPi / 2, sinx);
-        ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+    // Inverse of euler(): R = Ry * Rx * Rz. Worked in double so only a true vertical pitch
+    // (gimbal lock) takes the special branch.
+    double qx = x, qy = y, qz = z, qw = w;
+    double sinx = 2.0 * (qw * qx - qy * qz);
+    double ex, ey, ez;
+    constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+    if (std::fabs(sinx) >= 1.0 - 1e-6) {  // within about 0.08 degrees of vertical
+        ex = std::copysign(90.0, sinx);
+        ey = std::atan2(-2.0 * (qx * qz - qw * qy), 1.0 - 2.0 * (qy * qy + qz * qz)) * kToDeg;
         ez = 0;
     } else {
-        ex = std::asin(sinx);
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+        ex = std::asin(sinx) * kToDeg;
+        ey = std::atan2(2.0 * (qx * qz + qw * qy), 1.0 - 2.0 * (qx * qx + qy * qy)) * kToDeg;
+        ez = std::atan2(2.0 * (qx * qy + qw * qz), 1.0 - 2.0 * (qx * qx + qz * qz)) * kToDeg;
     }
-    return {wrap360(ex * kRadToDeg), wrap360(ey * kRadToDeg), wrap360(ez * kRadToDeg)};
+    return {wrap360(ex), wrap360(ey), wrap360(ez)};
 }
 
 Quat slerp(Quat a, Quat b, float t) {

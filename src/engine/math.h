@@ -56,7 +56,11 @@ std::int64_t round_half_even(double v);
 inline std::int32_t round_half_even_i32(double v) { return static_cast<std::int32_t>(round_half_even(v)); }
 
 // Blends with t clamped to 0..1, like the scene's own blends.
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+// Weighted so both ends are exact: lerp(a, b, 1) is b, not a float step away from it.
+constexpr float lerp(float a, float b, float t) {
+    t = clamp01(t);
+    return a * (1 - t) + b * t;
+}
 constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
 constexpr Color lerp(Color a, Color b, float t) {

@@ -1,0 +1,52 @@
+// Seedable random numbers that come out the same on every platform and standard library: xoshiro256**
+// seeded through splitmix64, with the mappings to ranges written out here rather than taken from <random>.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zel {
+
+class Random {
+public:
+    static constexpr std::uint64_t kDefaultSeed = 0x5A454C56414E4F;  // used until someone seeds
+
+    explicit Random(std::uint64_t seed = kDefaultSeed) { this->seed(seed); }
+
+    // Restarts the sequence; the same seed always gives the same numbers.
+    void seed(std::uint64_t seed);
+    std::uint64_t next_u64();
+
+    // The whole generator state, for saving and restoring a sequence mid-way. An all-zero state would
+    // only ever give zeros, so set_state treats it as seed(0).
+    using State = std::array<std::uint64_t, 4>;
+    const State& state() const { return s_; }
+    void set_state(const State& s);
+
+    // Uniform in [0, bound), without bias (Lemire's multiply-and-reject on the top 32 bits of a draw).
+    // 0 for a bound of 0, without drawing.
+    std::uint32_t bounded_u32(std::uint32_t bound);
+    // Uniform in [min, max_exclusive). When max_exclusive <= min the answer is min and nothing is drawn.
+    int range_int(int min, int max_exclusive);
+    // Uniform in the closed range [min, max]: one of 2^24 + 1 evenly spaced steps (then rounded to the
+    // nearest float), both ends included.
+    // With min > max the result lies in [max, min].
+    float range_float(float min, float max);
+    // Uniform in [0, 1) with 53 random bits.
+    double value01();
+
+    // The point range_float picks for step k of 2^24 (k = 0 gives exactly min, k = 2^24 exactly max).
+    static float closed_point(float min, float max, std::uint32_t k);
+    static constexpr std::uint32_t kClosedSteps = 1u << 24;
+
+    friend bool operator==(const Random&, const Random&) = default;
+
+private:
+    State s_{};
+};
+
+// The process-wide generator the game draws from (game thread only). Starts from kDefaultSeed; nothing
+// here reads a clock, so whoever wants variety seeds it.
+Random& global_random();
+
+}  // namespace zel
