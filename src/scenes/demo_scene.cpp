@@ -3,6 +3,7 @@
 
 #include "engine/collider.h"
 #include "engine/render_components.h"
+#include "engine/styled_text.h"
 #include "scenes/demo_behaviours.h"
 
 namespace zel {
@@ -29,9 +30,29 @@ TextBox& text(World& w, const char* name, const char* styled, Vec3 at, Vec2 box,
     return t;
 }
 
+void set_demo_styles() {
+    StyleTable& t = style_library().table("demo");
+    TextStyle title;
+    title.font = "sans-bold";
+    title.bold = true;
+    title.color = {1.0f, 0.84f, 0.25f, 1};
+    title.outline = {0.35f, 0.1f, 0.0f, 1};
+    title.outline_width = 0.06f;
+    title.glow = {1.0f, 0.6f, 0.1f, 0.6f};
+    t.set("title", title);
+    TextStyle label;
+    label.color = {1, 1, 1, 1};
+    label.size = 0.8f;
+    label.outline = {0.1f, 0.05f, 0.2f, 1};
+    label.outline_width = 0.04f;
+    t.set("label", label);
+    t.set("default", label);
+}
+
 }  // namespace
 
 void build_demo_scene(World& w) {
+    set_demo_styles();
     GameObject& cam = w.create("Main Camera");
     cam.transform().local_position = {0, 0, -10};
     auto& c = cam.add<Camera>();

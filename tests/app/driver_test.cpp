@@ -1,6 +1,9 @@
 // The headless driver: one answer line per command, errors that name the command, and commands that
 // reach the store, the scene and the touch ray cast.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <sstream>
 #include <string>
@@ -99,6 +102,31 @@ TEST(Driver, LogOnEchoesDiagnosticsAsCommentLinesBeforeTheAnswer) {
     EXPECT_EQ(out[1].rfind("# ", 0), 0u);
     EXPECT_EQ(out[2].rfind("error: scene:", 0), 0u);
     EXPECT_EQ(out[4].rfind("error: scene:", 0), 0u);
+}
+
+TEST(Driver, ScreenshotDrawsTheSceneWithoutADisplay) {
+    std::string path = ::testing::TempDir() + "driver_shot_test.png";
+    std::remove(path.c_str());
+    Options o;
+    o.width = 270;
+    o.height = 480;
+    EXPECT_EQ(run("frames 2\nscreenshot " + path + "\n", o), (std::vector<std::string>{"ok", "ok"}));
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 270);
+    EXPECT_EQ(shot->h, 480);
+    // The art, the title and the button make many colours; an empty canvas would have one.
+    std::set<Uint32> colours;
+    for (int y = 0; y < shot->h; y += 4) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < shot->w; x += 4) colours.insert(row[x]);
+    }
+    SDL_FreeSurface(shot);
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_EQ(run("screenshot /nonexistent-dir/x.png\n", o)[0].rfind("error: screenshot:", 0), 0u);
 }
 
 TEST(Driver, AStoreFileKeepsValuesBetweenRuns) {
