@@ -1,6 +1,7 @@
 #include "app/zelvano/driver_help.h"
 
 #include "app/zelvano/driver.h"
+#include "app/zelvano/slot_commands.h"
 
 namespace zel {
 
@@ -9,6 +10,7 @@ std::string driver_help() {
     HeadlessPlatform platform(world);
     PrefStore store;
     Driver driver(platform, store, nullptr);
+    add_slot_commands(driver, world, store);
     return driver.help();
 }
 

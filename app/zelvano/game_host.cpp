@@ -9,6 +9,7 @@
 
 #include "app/zelvano/driver.h"
 #include "app/zelvano/screens.h"
+#include "app/zelvano/slot_commands.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "platform/headless/headless_platform.h"
@@ -82,6 +83,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
         return 2;
     }
     Driver driver(platform, host.store(), [&](const std::string& path) { return screens.screenshot(host.world(), path); });
+    add_slot_commands(driver, host.world(), host.store());
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {

@@ -17,7 +17,10 @@ OffscreenScreens::OffscreenScreens(std::string assets_dir) : impl_(std::make_uni
 }
 OffscreenScreens::~OffscreenScreens() = default;
 
-void OffscreenScreens::attach(World& world) { world.set_sprite_metrics(sdl::sprite_metrics(impl_->catalog)); }
+void OffscreenScreens::attach(World& world) {
+    world.set_sprite_metrics(sdl::sprite_metrics(impl_->catalog));
+    world.set_service<SpriteIndex>(impl_->catalog.get());
+}
 
 std::string OffscreenScreens::screenshot(const World& world, const std::string& path) {
     if (!impl_->canvas) impl_->canvas = std::make_unique<sdl::OffscreenCanvas>(1, 1, impl_->catalog);

@@ -29,6 +29,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     int order = 0;  // draw order among renderers of one camera: higher is drawn later (on top)
     bool flip_x = false, flip_y = false;
+    // "glow" draws the picture once more on top, added to what is below it, so it shines; any other
+    // name (or none) draws it plainly.
+    std::string material;
 };
 
 enum class HAlign { Left, Center, Right };

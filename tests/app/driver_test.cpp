@@ -24,8 +24,10 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// Runs a script headless; on the demo scene unless the options name another.
 std::vector<std::string> run(const std::string& script, Options o = {}) {
     o.headless = true;
+    if (o.scene.empty()) o.scene = "demo";
     std::istringstream in(script);
     std::ostringstream out;
     run_headless(o, in, out);

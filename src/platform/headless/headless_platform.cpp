@@ -6,6 +6,11 @@ namespace zel {
 
 HeadlessPlatform::HeadlessPlatform(World& world, Vec2 screen_size) : world_(world) {
     world_.set_screen_size(screen_size);
+    world_.set_service<Vibrator>(&vibrator_);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    if (world_.service<Vibrator>() == &vibrator_) world_.set_service<Vibrator>(nullptr);
 }
 
 void HeadlessPlatform::run_frames(std::int64_t n) {

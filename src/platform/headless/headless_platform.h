@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
+#include "engine/vibrator.h"
 #include "engine/world.h"
 
 namespace zel {
@@ -15,6 +17,9 @@ public:
 
     // The world must outlive the platform. The screen size is what cameras and touches use.
     explicit HeadlessPlatform(World& world, Vec2 screen_size = {540, 960});
+    ~HeadlessPlatform();
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     World& world() { return world_; }
     void set_screen_size(Vec2 s) { world_.set_screen_size(s); }
@@ -31,8 +36,12 @@ public:
     void back_key() { world_.input().push_back_key(); }
     void tilt(Vec3 acceleration) { world_.input().set_acceleration(acceleration); }
 
+    // Every vibration the game asked for, in milliseconds.
+    const std::vector<int>& vibrations() const { return vibrator_.requests; }
+
 private:
     World& world_;
+    RecordingVibrator vibrator_;
     std::int64_t frames_ = 0;
 };
 

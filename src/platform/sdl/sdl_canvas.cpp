@@ -41,6 +41,14 @@ void SdlCanvas::draw_sprite(const DrawItem& item, const SDL_Rect& clip) {
     SDL_Texture* tex = sprites_.get(sr.sprite, std::max(sx, sy));
     if (!tex) return;
     draw_quad(renderer_, tex, item.corners, item.color, sr.flip_x, sr.flip_y, clip);
+    if (sr.material == "glow") {
+        // A lit symbol: the same picture added on top, half strength, so it brightens without going white.
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+        Color half = item.color;
+        half.a *= 0.5f;
+        draw_quad(renderer_, tex, item.corners, half, sr.flip_x, sr.flip_y, clip);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlCanvas::draw(const DrawList& list) {

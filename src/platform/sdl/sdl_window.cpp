@@ -16,6 +16,7 @@ SdlWindowPlatform::SdlWindowPlatform(World& world, WindowOptions options)
     : session_(true), world_(world), options_(std::move(options)),
       catalog_(std::make_shared<SpriteCatalog>(options_.asset_dir)) {
     world_.set_sprite_metrics(sprite_metrics(catalog_));
+    world_.set_service<SpriteIndex>(catalog_.get());
     if (!session_.ok()) return;
     window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, options_.width), std::max(1, options_.height),
@@ -40,6 +41,7 @@ SdlWindowPlatform::SdlWindowPlatform(World& world, WindowOptions options)
 }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
+    if (world_.service<SpriteIndex>() == catalog_.get()) world_.set_service<SpriteIndex>(nullptr);
     if (accelerometer_) SDL_SensorClose(accelerometer_);
     canvas_.reset();
     renderer_.reset();

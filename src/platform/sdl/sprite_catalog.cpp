@@ -1,6 +1,7 @@
 // Sprite sheet folders: finding sprite files and reading their native sizes.
 #include "platform/sdl/sprite_catalog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +69,16 @@ const SpriteFile* SpriteCatalog::find(const SpriteRef& ref) {
         return nullptr;
     }
     return &it->second;
+}
+
+std::optional<std::vector<std::string>> SpriteCatalog::sprites_of(std::string_view sheet_name) {
+    Sheet& s = sheet(std::string(sheet_name));
+    if (!s.found) return std::nullopt;
+    std::vector<std::string> names;
+    names.reserve(s.sprites.size());
+    for (const auto& [name, file] : s.sprites) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 Vec2 SpriteCatalog::world_size(const SpriteRef& ref) {

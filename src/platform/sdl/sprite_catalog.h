@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/render_components.h"
+#include "engine/sprite_index.h"
 #include "engine/world.h"
 #include "platform/sdl/image_size.h"
 
@@ -27,9 +28,11 @@ struct SpriteFile {
     Vec2 world_size() const { return {native_px.w / kPixelsPerUnit, native_px.h / kPixelsPerUnit}; }
 };
 
-class SpriteCatalog {
+class SpriteCatalog : public SpriteIndex {
 public:
     explicit SpriteCatalog(std::string asset_dir);
+    // The sheet's sprite names, sorted; nothing (and a diagnostic line, once) for a missing sheet.
+    std::optional<std::vector<std::string>> sprites_of(std::string_view sheet) override;
     const std::string& asset_dir() const { return asset_dir_; }
 
     // The sprite's file, or nullptr when the sheet or the sprite is missing. A sheet's folder is read on

@@ -1,0 +1,1 @@
+#include "bonus/creador_coins.h"

@@ -1,0 +1,1 @@
+#include "display/hub_general.h"

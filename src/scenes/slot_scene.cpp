@@ -1,0 +1,296 @@
+// Object tree of "slot_all". Geometry of a wheel: eight cells on a circle about the wheel's
+// horizontal axle, 45 degrees apart; the load sensor sits behind and above the axle, where a cell
+// passes after leaving the row sensors and before it comes round into view; the three row sensors sit
+// opposite the three window rows. Sensor and cell sizes keep at most one cell in a row sensor and
+// let no cell cross a sensor without being seen, at the wheels' 10 degrees per frame.
+#include "scenes/slot_scene.h"
+
+#include <cmath>
+#include <string>
+
+#include "bonus/animar_cartel.h"
+#include "bonus/bonus_9.h"
+#include "bonus/bonus_hydra.h"
+#include "bonus/creador_coins.h"
+#include "display/hub_general.h"
+#include "engine/collider.h"
+#include "engine/render_components.h"
+#include "popups/load_cartel.h"
+#include "scenes/slot_styles.h"
+#include "services/comparte.h"
+#include "settings/sonidos.h"
+#include "slots/creator_slots.h"
+#include "slots/frecuencia_slot.h"
+#include "slots/premios_slot.h"
+#include "slots/reel_cell_view.h"
+#include "slots/slot_1.h"
+#include "slots/slot_c.h"
+#include "slots/slot_line.h"
+#include "slots/slot_loadsymbol.h"
+#include "slots/trazos.h"
+
+namespace zel {
+namespace {
+
+constexpr float kRadius = 1.9f;       // wheel radius, in wheel units
+constexpr float kCellSize = 1.4f;     // a cell picture's side, in wheel units
+constexpr float kCellCollider = 0.1f;
+constexpr float kSensorRadius = 0.35f;
+// The load sensor covers 72 to 128 degrees from the front (on the way up the back): wider than the
+// 45-degree jump of a wheel snapping to its stop, so no cell skips it, and far enough above the view
+// (62 degrees) that the 5-degree bounce never pulls a visible cell into it.
+constexpr float kLoadAngle = 100.0f;
+constexpr float kLoadRadius = 0.82f;
+constexpr std::uint32_t kCells = 2, kSensors = 4;
+constexpr float kPi = 3.14159265f;
+
+// A point of the wheel's circle at `degrees` from the front (positive upwards).
+Vec3 on_wheel(float degrees, float radius = kRadius) {
+    const float a = degrees * kPi / 180.0f;
+    return {0, radius * std::sin(a), -radius * std::cos(a)};
+}
+
+GameObject& node(World& w, const std::string& name, GameObject* parent, Vec3 at = {}) {
+    GameObject& o = w.create(name, parent);
+    o.transform().local_position = at;
+    return o;
+}
+
+SpriteRenderer& sprite(GameObject& o, const std::string& sheet, const std::string& name, Vec2 size, int order) {
+    auto& s = o.add<SpriteRenderer>();
+    s.sprite = {sheet, name};
+    s.size = size;
+    s.order = order;
+    return s;
+}
+
+TextBox& text(World& w, const std::string& name, GameObject* parent, Vec3 at, Vec2 box, float scale, int order = 5) {
+    GameObject& o = node(w, name, parent, at);
+    auto& t = o.add<TextBox>();
+    t.styles = "slot";
+    t.box = box;
+    t.text_scale = scale;
+    t.order = order;
+    return t;
+}
+
+Collider3D& sphere(GameObject& o, float radius, bool trigger, std::uint32_t category, std::uint32_t mask) {
+    auto& c = o.add<Collider3D>();
+    c.shape = Shape3D::Sphere;
+    c.radius = radius;
+    c.is_trigger = trigger;
+    c.category = category;
+    c.mask = mask;
+    return c;
+}
+
+// A banner template: a frame picture, an amount text, and its animation.
+GameObject& banner_template(World& w, const std::string& name, const std::string& picture, const char* title,
+                            bool amount) {
+    if (GameObject* t = w.find_template(name)) return *t;
+    GameObject& b = w.create_template(name);
+    sprite(b, "slot_ui", picture, {4.2f, 1.6f}, 20);
+    text(w, "title", &b, {0, amount ? 0.35f : 0, 0}, {3.8f, 0.6f}, amount ? 0.4f : 0.55f, 21).text =
+        std::string("<label>") + title + "</label>";
+    auto& anim = b.add<ANIMAR_CARTEL>();
+    anim.destruiranima = false;
+    if (amount) {
+        TextBox& t = text(w, "tx_win", &b, {0, -0.3f, 0}, {3.8f, 0.8f}, 0.55f, 21);
+        anim.tx_win = &t;
+    }
+    return b;
+}
+
+struct Reel {
+    GameObject* holder;
+    GameObject* base;
+    GameObject* front;
+    GameObject* wheel;
+    GameObject* sensors;
+    SLOT_LOADSYMBOL* loader;
+    std::array<SLOT_LINE*, 3> rows;
+};
+
+Reel build_reel(World& w, int r, GameObject* parent, FRECUENCIA_SLOT* frec, SLOT_1* slot) {
+    Reel reel{};
+    const std::string n = std::to_string(r + 1);
+    reel.holder = &node(w, "REEL" + n, parent);
+    reel.base = &node(w, "REEL_BASE" + n, reel.holder);
+    sprite(*reel.base, "atlas_maquina_comun01", "reel01", {1.05f, 2.25f}, 0).color = {1, 0.87058824f, 0.72156864f, 1};
+    reel.wheel = &node(w, "RUEDA" + n, reel.holder);
+    reel.wheel->add<ReelCellView>();
+    reel.sensors = &node(w, "SENSORES" + n, reel.holder);
+    reel.front = &node(w, "REEL_REFLEJO" + n, reel.holder, {0, 0, -2});
+    sprite(*reel.front, "atlas_maquina_comun01", "reel01_reflejo", {1.75f, 3.75f}, 3);
+
+    GameObject& load = node(w, "LOAD" + n, reel.sensors, on_wheel(kLoadAngle));
+    sphere(load, kLoadRadius, true, kSensors, kCells);
+    reel.loader = &load.add<SLOT_LOADSYMBOL>();
+    reel.loader->frecuencia = frec;
+    reel.loader->SLOT = slot;
+    reel.loader->wheel = reel.wheel;
+    reel.loader->NUMBER_SLOTS = r;
+
+    for (int k = 0; k < 8; ++k) {
+        const float deg = 45.0f * static_cast<float>(k);
+        GameObject& cell = node(w, std::to_string(k), reel.wheel, on_wheel(deg));
+        cell.transform().set_local_euler({deg, 0, 0});
+        reel.loader->symbol[static_cast<std::size_t>(k)] = &sprite(cell, "", "", {kCellSize, kCellSize}, 1);
+        sphere(cell, kCellCollider, false, kCells, kSensors);
+    }
+    // Row 0 is the upper window row; each sensor sits opposite its window.
+    const float row_angle[3] = {22.5f, 0.0f, -22.5f};
+    for (int row = 0; row < 3; ++row) {
+        GameObject& s = node(w, "LINE" + n + "_" + std::to_string(row), reel.sensors, on_wheel(row_angle[row] + 180.0f));
+        sphere(s, kSensorRadius, true, kSensors, kCells);
+        auto& line = s.add<SLOT_LINE>();
+        line.loader = reel.loader;
+        reel.rows[static_cast<std::size_t>(row)] = &line;
+    }
+    return reel;
+}
+
+// The payline boxes and connectors: box k of a reel covers row 2 - k, a connector joins two boxes.
+void build_lines(World& w, GameObject* parent, TRAZOS& trazos) {
+    const float reel_x[4] = {-1.639f, 0.035f, 1.705f, 2.9f};
+    const float box_y[3] = {-0.56f, 0, 0.56f};
+    for (int r = 0; r < 4; ++r) {
+        GameObject& group = node(w, "BOXES" + std::to_string(r + 1), parent, {reel_x[r], 0, 0});
+        trazos.ALL_BOX.push_back(&group);
+        for (int k = 0; k < 3; ++k) {
+            GameObject& box = node(w, "BOX" + std::to_string(r) + "_" + std::to_string(k), &group, {0, box_y[k], -3});
+            sprite(box, "slot_ui", "line_box", {1.25f, 1.0f}, 4);
+            box.set_active(false);
+            trazos.BOX[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = &box;
+        }
+    }
+    const int pieces[9][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {0, 2}, {2, 0}};
+    const float half = 0.24f;
+    for (int j = 0; j < 3; ++j) {
+        GameObject& group = node(w, "COLUMNS" + std::to_string(j + 1), parent, {(reel_x[j] + reel_x[j + 1]) / 2, 0, 0});
+        trazos.ALL_COL[static_cast<std::size_t>(j)] = &group;
+        for (int c = 0; c < 9; ++c) {
+            const float y0 = box_y[pieces[c][0]], y1 = box_y[pieces[c][1]];
+            GameObject& piece = node(w, "COL" + std::to_string(j + 1) + "_" + std::to_string(c), &group, {0, (y0 + y1) / 2, -3});
+            const float len = std::sqrt(4 * half * half + (y1 - y0) * (y1 - y0));
+            piece.transform().set_local_euler({0, 0, std::atan2(y1 - y0, 2 * half) * 180.0f / kPi});
+            sprite(piece, "slot_ui", "line_link", {len + 0.06f, 0.09f}, 4);
+            piece.set_active(false);
+            trazos.Column[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] = &piece;
+        }
+    }
+    trazos.COLORES = {Color{1, 0.85f, 0.2f, 1}, Color{0.3f, 0.9f, 1, 1},  Color{1, 0.35f, 0.6f, 1},
+                      Color{0.5f, 1, 0.4f, 1},  Color{0.8f, 0.5f, 1, 1},  Color{1, 0.6f, 0.2f, 1},
+                      Color{0.3f, 0.6f, 1, 1},  Color{1, 1, 1, 1},        Color{1, 0.3f, 0.3f, 1}};
+}
+
+}  // namespace
+
+void build_slot_scene(World& w) {
+    set_slot_styles();
+
+    GameObject& cam = node(w, "Main Camera", nullptr, {0, 0, -10});
+    auto& c = cam.add<Camera>();
+    c.size = 4.8f;
+    c.background = {0.05f, 0.02f, 0.1f, 1};
+
+    auto& sound = node(w, "SONIDO", nullptr).add<SONIDOS>();
+    auto& hub = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
+    auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
+    auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
+    auto& coins = node(w, "TIRARCOINS", nullptr).add<CREADOR_COINS>();
+
+    GameObject& machine = node(w, "MAQUINA", nullptr, {0, 0.6f, 0});
+    sprite(node(w, "fondo", &machine, {0, 0, 4}), "slot_ui", "cabinet", {5.4f, 6.2f}, -10);
+
+    auto& frec = node(w, "FRECUENCIA", nullptr).add<FRECUENCIA_SLOT>();
+    auto& premios = node(w, "PREMIOS", nullptr).add<PREMIOS_SLOT>();
+    auto& slot = node(w, "SLOT", nullptr).add<SLOT_1>();
+    auto& creator = node(w, "CREATOR_SLOTS", nullptr).add<CREATOR_SLOTS>();
+    auto& slotc = node(w, "SLOTS", nullptr).add<SLOT_C>();
+    GameObject& lines_root = node(w, "TRAZOS", &machine, {0, 0.24f, 0});
+    auto& trazos = lines_root.add<TRAZOS>();
+
+    GameObject& reels = node(w, "REELS", &machine);
+    for (int r = 0; r < 4; ++r) {
+        Reel reel = build_reel(w, r, &reels, &frec, &slot);
+        const auto i = static_cast<std::size_t>(r);
+        creator.holders[i] = reel.holder;
+        creator.fronts[i] = reel.front;
+        creator.wheels[i] = reel.wheel;
+        creator.sensor_frames[i] = reel.sensors;
+        slot.rueda[i] = reel.wheel;
+        slot.ruedabase[i] = reel.base;
+        slot.REEL_BASE[i] = reel.base->get<SpriteRenderer>();
+        slot.REEL_REFLEJO[i] = reel.front->get<SpriteRenderer>();
+        slot.loaders[i] = reel.loader;
+        for (std::size_t row = 0; row < 3; ++row) {
+            slot.SLOT_L[3 * i + row] = reel.rows[row];
+            trazos.SYMBOL[i][2 - row] = reel.rows[row];
+        }
+    }
+    build_lines(w, &lines_root, trazos);
+    slot.spritereel = {{"atlas_maquina_comun01", "reel01"},
+                       {"atlas_maquina_comun01", "reel01"},
+                       {"atlas_maquina_comun01", "reel02"},
+                       {"atlas_maquina_comun01", "reel02"}};
+    creator.SLOT = &slot;
+
+    slot.frecuencia = &frec;
+    slot.premios = &premios;
+    slot.trazos = &trazos;
+    slot.SLOTC = &slotc;
+    slot.SONIDO = &sound;
+    slot.comparte = &share;
+    slot.creator = &creator;
+    slot.botones_luz = &node(w, "botones_luz", &machine, {0, -3.4f, 0});
+    slot.T_Debug = &text(w, "T_Debug", nullptr, {0, -4.55f, 0}, {5.2f, 0.3f}, 0.22f);
+    for (int k = 0; k < 12; ++k) {
+        const float x = k < 6 ? -1.3f : 1.3f;
+        const float y = 4.2f - 0.3f * static_cast<float>(k % 6);
+        slot.pay.push_back(&text(w, "PAY" + std::to_string(k), nullptr, {x, y, 0}, {2.4f, 0.3f}, 0.24f));
+    }
+
+    premios.SLOT = &slot;
+    premios.SLOTC = &slotc;
+    premios.trazos = &trazos;
+    premios.SONIDO = &sound;
+
+    slotc.SLOT = &slot;
+    slotc.HUB = &hub;
+    slotc.CARTELES = &popups;
+    slotc.comparte = &share;
+    slotc.TIRARCOINS = &coins;
+    slotc.SONIDO = &sound;
+    // The bounce: out 5 degrees and back, settled before the last step.
+    slotc.CURVA = AnimationCurve{{0, 0, 0, 6}, {0.3f, 1, 0, 0}, {0.85f, 0, 0, 0}, {1, 0, 0, 0}};
+    slotc.T_DENOM = &text(w, "T_DENOM", nullptr, {-1.4f, -2.75f, 0}, {2.4f, 0.6f}, 0.4f);
+    slotc.T_WIN = &text(w, "T_WIN", nullptr, {1.4f, -2.75f, 0}, {2.4f, 0.6f}, 0.4f);
+    text(w, "T_DENOM_LABEL", nullptr, {-1.4f, -2.35f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>BET</label>";
+    text(w, "T_WIN_LABEL", nullptr, {1.4f, -2.35f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>WIN</label>";
+
+    slotc.BIGWIN = &banner_template(w, "BIGWIN", "banner_big", "BIG WIN", true);
+    slotc.MEGAWIN = &banner_template(w, "MEGAWIN", "banner_mega", "MEGA WIN", true);
+    slotc.MINIWIN = &banner_template(w, "MINIWIN", "banner_mini", "WIN", true);
+    slotc.FREESPIN = &banner_template(w, "FREESPIN", "banner_free", "FREE SPINS", true);
+    slotc.FREESPIN_maq8 = &banner_template(w, "FREESPIN_maq8", "banner_free", "FREE SPINS", true);
+    slotc.RESPIN = &banner_template(w, "RESPIN", "banner_respin", "RESPIN", false);
+    slotc.RESPIN->get<ANIMAR_CARTEL>()->RESPIN = true;
+    slotc.REBONUS = &banner_template(w, "REBONUS", "banner_bonus", "BONUS!", false);
+    slotc.REBONUS->get<ANIMAR_CARTEL>()->BONUS_ = true;
+    slotc.REBONUS->get<ANIMAR_CARTEL>()->SPINFREE = false;
+
+    GameObject* hydra = w.find_template("bonus_hydra");
+    if (!hydra) {
+        hydra = &w.create_template("bonus_hydra");
+        hydra->add<BONUS>();
+    }
+    GameObject* panel = w.find_template("bonus_9");
+    if (!panel) {
+        panel = &w.create_template("bonus_9");
+        panel->add<BONUS_9>();
+    }
+    slotc.PF_BONUS = {hydra, panel};
+}
+
+}  // namespace zel

@@ -1,0 +1,38 @@
+#include "scenes/slot_styles.h"
+
+#include "engine/styled_text.h"
+
+namespace zel {
+namespace {
+
+TextStyle style(Color color, float size, Color outline, float outline_width, bool bold = true) {
+    TextStyle s;
+    s.font = bold ? "sans-bold" : "sans";
+    s.bold = bold;
+    s.color = color;
+    s.size = size;
+    s.outline = outline;
+    s.outline_width = outline_width;
+    return s;
+}
+
+}  // namespace
+
+void set_slot_styles() {
+    StyleTable& t = style_library().table("slot");
+    const Color dark{0.08f, 0.02f, 0.12f, 1};
+    t.set("default", style({1, 1, 1, 1}, 1, dark, 0.05f));
+    t.set("cash", style({1, 0.86f, 0.3f, 1}, 1, dark, 0.06f));
+    t.set("score", style({0.55f, 1, 0.45f, 1}, 1, dark, 0.06f));
+    t.set("paytableON", style({1, 0.95f, 0.75f, 1}, 0.8f, dark, 0.06f));
+    t.set("CARTEL_ROJO", style({1, 0.3f, 0.25f, 1}, 0.8f, {0.2f, 0, 0, 1}, 0.06f));
+    t.set("paytable8", style({1, 0.95f, 0.75f, 1}, 0.6f, dark, 0.06f));
+    t.set("neon_red", style({1, 0.35f, 0.4f, 1}, 0.5f, dark, 0.04f, false));
+    TextStyle win = style({1, 0.85f, 0.2f, 1}, 1.2f, {0.35f, 0.12f, 0, 1}, 0.07f);
+    win.glow = {1, 0.6f, 0.1f, 0.6f};
+    t.set("win", win);
+    t.set("CARTEL_BORDEBLANCO", style({0.15f, 0.05f, 0.3f, 1}, 1.2f, {1, 1, 1, 1}, 0.07f));
+    t.set("label", style({1, 1, 1, 1}, 0.7f, dark, 0.05f));
+}
+
+}  // namespace zel

@@ -1,0 +1,29 @@
+#include "slots/reel_cell_view.h"
+
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/render_components.h"
+
+namespace zel {
+
+void ReelCellView::update() {
+    const Vec3 centre = object().transform().position();
+    const float min_cos = std::cos(visible_degrees * 3.14159265f / 180.0f);
+    for (GameObject* cell : object().children()) {
+        auto* sprite = cell->get<SpriteRenderer>();
+        if (!sprite) continue;
+        const Vec3 d = cell->transform().position() - centre;
+        const float len = std::sqrt(d.y * d.y + d.z * d.z);
+        // The camera looks along +z, so the front of the wheel is where the cell is nearest (-z).
+        const float facing = len > 0 ? -d.z / len : 1.0f;
+        if (facing < min_cos) {
+            sprite->color.a = 0;
+            continue;
+        }
+        const float shade = 0.45f + 0.55f * facing;
+        sprite->color = {shade, shade, shade, 1};
+    }
+}
+
+}  // namespace zel

@@ -1,0 +1,16 @@
+// How a wheel's cells look as they turn: a cell is drawn only on the front of the wheel and darkens
+// towards the top and bottom edges, so the flat pictures read as a turning drum.
+#pragma once
+
+#include "engine/component.h"
+
+namespace zel {
+
+class ReelCellView : public ComponentOf<ReelCellView> {
+public:
+    void update() override;
+    // Cells further than this from the front (in degrees) are not drawn.
+    float visible_degrees = 62;
+};
+
+}  // namespace zel

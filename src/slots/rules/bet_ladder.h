@@ -1,0 +1,37 @@
+// The bet ladder, tournament-point weights, bet changes, experience per spin and the win tiers
+// (SLOT_C's rules).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace zel {
+
+inline constexpr std::array<int, 17> kBetLadder{25,     50,     100,     250,     500,    1000,
+                                                2500,   5000,   10000,   25000,   50000,  100000,
+                                                250000, 500000, 1000000, 2500000, 5000000};
+inline constexpr std::array<int, 17> kPointWeights{1,  2,  3,  4,   6,   9,   13,  19, 28,
+                                                   41, 60, 88, 129, 189, 277, 400, 600};
+inline constexpr int kTopBetIndex = 16;
+
+struct BetChange {
+    int index = 0;                     // new IDDENOM
+    int sound = -1;                    // sound to play, or -1
+    bool open_store = false;           // go_CARTELES(1, 0)
+    std::optional<bool> max_bet_hint;  // what to tell the HUD (XP_FOR_BETMAX), if anything
+};
+
+// cambiardenom2 for `valor` 1, -1, 99, 11 or 0 from `index`, with the balance now. The caller ignores
+// requests while a spin runs or auto-spin is held, and zeroes WIN.
+BetChange change_bet(int index, int valor, std::int64_t balance);
+// The max-bet hint for a bet index and a balance (step 7 of a bet change).
+std::optional<bool> max_bet_hint(int index, std::int64_t balance);
+
+// Experience of a spin at bet `denom`: denom / 25, doubled by the boost, times the max-bet factor.
+float spin_experience(int denom, bool boost, int max_bet_factor);
+
+enum class WinTier { Small, Mini, Big, Mega };  // up to 1, above 1 to 3, above 3 to 10, above 10
+WinTier win_tier(float bet_multiples);
+
+}  // namespace zel
