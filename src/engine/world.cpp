@@ -249,13 +249,18 @@ void World::unregister_collider(Collider& c) {
 
 namespace {
 
-bool pair_overlaps(const Collider& a, const Collider& b) {
-    if (a.is_3d() != b.is_3d()) return false;
-    if (a.is_3d()) {
-        return overlaps(static_cast<const Collider3D&>(a).world_shape(),
-                        static_cast<const Collider3D&>(b).world_shape());
-    }
-    return overlaps(static_cast<const Collider2D&>(a).world_shape(), static_cast<const Collider2D&>(b).world_shape());
+// A collider's place this frame, worked out once however many pairs it is in.
+struct PlacedCollider {
+    Collider* collider = nullptr;
+    bool active = false;
+    Collider2D::World2D shape2{};
+    Collider3D::World3D shape3{};
+};
+
+bool pair_overlaps(const PlacedCollider& a, const PlacedCollider& b) {
+    if (a.collider->is_3d() != b.collider->is_3d()) return false;
+    if (a.collider->is_3d()) return overlaps(a.shape3, b.shape3);
+    return overlaps(a.shape2, b.shape2);
 }
 
 void tell(Collider& self, Collider& other, bool enter) {
@@ -276,16 +281,28 @@ void tell(Collider& self, Collider& other, bool enter) {
 
 void World::run_sensors() {
     // Pairs are (trigger, other) with the trigger first; two triggers pair once, in list order.
-    std::vector<std::pair<Collider*, Collider*>> now;
+    std::vector<PlacedCollider> placed(colliders_.size());
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* t = colliders_[i];
-        if (!t->is_trigger || !t->active_and_enabled()) continue;
-        for (std::size_t j = 0; j < colliders_.size(); ++j) {
-            Collider* o = colliders_[j];
-            if (o == t || !o->active_and_enabled()) continue;
+        PlacedCollider& p = placed[i];
+        p.collider = colliders_[i];
+        p.active = p.collider->active_and_enabled();
+        if (!p.active) continue;
+        if (p.collider->is_3d()) {
+            p.shape3 = static_cast<const Collider3D*>(p.collider)->world_shape();
+        } else {
+            p.shape2 = static_cast<const Collider2D*>(p.collider)->world_shape();
+        }
+    }
+    std::vector<std::pair<Collider*, Collider*>> now;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        Collider* t = placed[i].collider;
+        if (!t->is_trigger || !placed[i].active) continue;
+        for (std::size_t j = 0; j < placed.size(); ++j) {
+            Collider* o = placed[j].collider;
+            if (o == t || !placed[j].active) continue;
             if (o->is_trigger && j < i) continue;
             if (!t->accepts(*o) || &t->object() == &o->object()) continue;
-            if (pair_overlaps(*t, *o)) now.emplace_back(t, o);
+            if (pair_overlaps(placed[i], placed[j])) now.emplace_back(t, o);
         }
     }
     auto contains = [](const auto& v, const std::pair<Collider*, Collider*>& p) {

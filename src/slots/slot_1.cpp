@@ -208,6 +208,7 @@ Sequence SLOT_1::girar_spin2() {
 
     co_await wait(0.15);
     last_window_ = window();
+    spun_ = true;
     forcing_.reset();
     win = premios ? premios->comprobarpremioREAL(IDSLOT, freeold) : false;
 

@@ -44,7 +44,7 @@ public:
     // The window array as the row sensors read it now: entry 3 * reel + row.
     SlotWindow window() const;
     // The window after the last stop of a spin (before any spin: the opening window).
-    const SlotWindow& last_window() const { return last_window_; }
+    SlotWindow last_window() const { return spun_ ? last_window_ : window(); }
     // For quality assurance only: the next spin's turning wheels stop showing exactly this window.
     // Empty when accepted, else the reason.
     std::string force_window(const std::vector<int>& cells);
@@ -102,6 +102,7 @@ private:
     std::array<float, 4> axle_{};
     std::array<bool, 4> turning_{};
     SlotWindow last_window_{};
+    bool spun_ = false;
     std::optional<std::vector<int>> forced_;  // waiting for the next spin
     std::optional<std::vector<int>> forcing_;  // the spin now turning
 };

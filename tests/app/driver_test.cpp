@@ -157,3 +157,43 @@ TEST(Options, ReadTheCommandLineAndRefuseWhatTheyDoNotKnow) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(DriverSlots, MachineWindowInspectAndForceRefuseWhatTheyCannotDo) {
+    Options o;
+    o.scene = "slot_all";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"machine 0", "error: machine:"},
+        {"machine ten", "error: machine:"},
+        {"force 1,2,3", "error: force: expected 9 cells for machine 1"},
+        {"force 0,6,0,0,5,0,0,4,x", "error: force: 'x' is not a symbol id"},
+        {"force 6,6,0,0,5,0,0,4,0", "error: force: reel 1 must show one symbol"},
+        {"force 0,7,0,0,5,0,0,4,0", "error: force: reel 1: no symbol 7"},
+        {"inspect NOBODY", "error: inspect: no object 'NOBODY'"},
+        {"inspect Main Camera", "error: inspect:"},
+        {"window now", "error: window: takes no arguments"},
+    };
+    for (const auto& [command, answer] : cases) {
+        auto out = run("frames 1\n" + command + "\n", o);
+        ASSERT_EQ(out.size(), 2u) << command;
+        EXPECT_EQ(out[1].rfind(answer, 0), 0u) << command << " -> " << out[1];
+    }
+}
+
+TEST(DriverSlots, TheGameOpensOnTheSlotScreenAndMachineSwitchesIt) {
+    Options o;
+    o.headless = true;  // no --scene: the game's own first scene
+    std::istringstream in("frames 30\ninspect SLOT\nmachine 7\nframes 30\nwindow\nget V0017 int\n");
+    std::ostringstream answers;
+    run_headless(o, in, answers);
+    const auto out = lines(answers.str());
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(out[1].rfind("IDSLOT=1 N_SLOTS=3", 0), 0u) << out[1];
+    EXPECT_EQ(out[4], "0,6,0,0,7,0,0,6,0");
+    EXPECT_EQ(out[5], "V0017=7");
+}
+
+}  // namespace
+}  // namespace zel

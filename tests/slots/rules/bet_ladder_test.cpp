@@ -54,10 +54,13 @@ TEST(BetLadder, MaxBetHintIsOnOnlyWhileTheNextStepIsOutOfReach) {
         std::optional<bool> hint;
     };
     const Case cases[] = {
-        {0, 24, false},  {0, 25, true},    {0, 49, true},          {0, 50, false},          {7, 9999, true},
-        {8, 9999, false}, {15, 4999999, true}, {15, 5000000, false}, {16, 5000000, std::nullopt}, {16, 5000001, true},
+        {0, 24, false},      {0, 25, true},        {0, 49, true},
+        {0, 50, false},      {7, 9999, true},      {8, 9999, false},
+        {15, 4999999, true}, {15, 5000000, false}, {16, 5000000, std::nullopt},
+        {16, 5000001, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(max_bet_hint(c.index, c.balance), c.hint) << c.index << " " << c.balance;
+    for (const Case& c : cases)
+        EXPECT_EQ(max_bet_hint(c.index, c.balance), c.hint) << c.index << " " << c.balance;
 }
 
 TEST(BetLadder, ExperienceIsTheBetInTwentyFivesWithBoostAndMaxBet) {
@@ -73,9 +76,9 @@ TEST(BetLadder, WinTiersSplitAtOneThreeAndTen) {
         float multiples;
         WinTier tier;
     };
-    const Case cases[] = {{0, WinTier::Small},     {1, WinTier::Small},  {1.01f, WinTier::Mini}, {2.5f, WinTier::Mini},
-                          {3, WinTier::Mini},      {3.1f, WinTier::Big}, {10, WinTier::Big},     {10.1f, WinTier::Mega},
-                          {375, WinTier::Mega}};
+    const Case cases[] = {{0, WinTier::Small},   {1, WinTier::Small},    {1.01f, WinTier::Mini},
+                          {2.5f, WinTier::Mini}, {3, WinTier::Mini},     {3.1f, WinTier::Big},
+                          {10, WinTier::Big},    {10.1f, WinTier::Mega}, {375, WinTier::Mega}};
     for (const Case& c : cases) EXPECT_EQ(win_tier(c.multiples), c.tier) << c.multiples;
 }
 

@@ -16,9 +16,9 @@ TEST(MachineCatalogue, EachMachineHasItsReelsLinesSymbolsAndFirstFill) {
         std::array<int, 4> initial_ids;  // what the player sees on cell 0 at the first fill (0 = no reel)
     };
     const Case cases[] = {
-        {1, 3, 1, 6, 0, {6, 5, 4, 0}},      {2, 3, 1, 7, 0, {7, 7, 7, 0}},   {3, 3, 3, 6, 0, {6, 6, 6, 0}},
-        {4, 3, 1, 9, 0, {6, 6, 6, 0}},      {5, 4, 1, 6, 9, {6, 6, 6, 9}},   {6, 3, 9, 6, 0, {6, 6, 6, 0}},
-        {7, 3, 1, 7, 0, {6, 7, 6, 0}},      {8, 4, 35, 10, 0, {10, 10, 10, 10}}, {9, 3, 1, 7, 0, {6, 6, 6, 0}},
+        {1, 3, 1, 6, 0, {6, 5, 4, 0}}, {2, 3, 1, 7, 0, {7, 7, 7, 0}},       {3, 3, 3, 6, 0, {6, 6, 6, 0}},
+        {4, 3, 1, 9, 0, {6, 6, 6, 0}}, {5, 4, 1, 6, 9, {6, 6, 6, 9}},       {6, 3, 9, 6, 0, {6, 6, 6, 0}},
+        {7, 3, 1, 7, 0, {6, 7, 6, 0}}, {8, 4, 35, 10, 0, {10, 10, 10, 10}}, {9, 3, 1, 7, 0, {6, 6, 6, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -31,7 +31,8 @@ TEST(MachineCatalogue, EachMachineHasItsReelsLinesSymbolsAndFirstFill) {
         EXPECT_EQ(m.n_multi, c.n_multi);
         EXPECT_EQ(scored_lines(c.id), c.lines);
         for (int r = 0; r < m.reels; ++r) {
-            EXPECT_EQ(m.initial_index[static_cast<std::size_t>(r)] + 1, c.initial_ids[static_cast<std::size_t>(r)])
+            EXPECT_EQ(m.initial_index[static_cast<std::size_t>(r)] + 1,
+                      c.initial_ids[static_cast<std::size_t>(r)])
                 << "reel " << r;
         }
     }

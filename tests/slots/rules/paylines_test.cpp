@@ -27,9 +27,10 @@ TEST(Paylines, ThreeReelCodesLightTheLinesOwnCells) {
             ASSERT_EQ(cell / 3, reel);
             box[static_cast<std::size_t>(reel)] = 2 - cell % 3;
         }
-        const std::string expected = std::to_string(box[0]) + ":" + std::to_string(connector_piece(box[0], box[1])) +
-                                     ":" + std::to_string(box[1]) + ":" +
-                                     std::to_string(connector_piece(box[1], box[2])) + ":" + std::to_string(box[2]);
+        const std::string expected =
+            std::to_string(box[0]) + ":" + std::to_string(connector_piece(box[0], box[1])) + ":" +
+            std::to_string(box[1]) + ":" + std::to_string(connector_piece(box[1], box[2])) + ":" +
+            std::to_string(box[2]);
         EXPECT_EQ(three_reel_code(line), expected);
         EXPECT_TRUE(seen.insert(cells).second) << "line repeated";
     }
@@ -55,14 +56,16 @@ TEST(Paylines, MachineEightCodesAreTheCellsAndLinesAreDistinct) {
     }
     // The scatter count relies on lines 1-3 covering every cell exactly once.
     std::set<int> covered;
-    for (int line = 0; line < 3; ++line) covered.insert(machine8_line(line).begin(), machine8_line(line).end());
+    for (int line = 0; line < 3; ++line)
+        covered.insert(machine8_line(line).begin(), machine8_line(line).end());
     EXPECT_EQ(covered.size(), 12u);
 }
 
 TEST(Paylines, MachineEightConnectorsAreTheMirroredPieces) {
     for (int left = 0; left < 3; ++left) {
         for (int right = 0; right < 3; ++right) {
-            EXPECT_EQ(machine8_connector(left, right), connector_piece(2 - left, 2 - right)) << left << "," << right;
+            EXPECT_EQ(machine8_connector(left, right), connector_piece(2 - left, 2 - right))
+                << left << "," << right;
         }
     }
     EXPECT_EQ(machine8_connector(0, 0), 6);

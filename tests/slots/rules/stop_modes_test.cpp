@@ -15,9 +15,11 @@ TEST(StopModes, ThresholdGrowsWithTheBalanceAgainstTheLevel) {
         int level, threshold;
     };
     const Case cases[] = {
-        {0, 0, 12},         {1000, 0, 25},   {999999999, 7, 25}, {-5, 0, 12},  {500, 0, 18},  // 18.5 goes to even
-        {1000, 4, 18},      {1500, 4, 22},   {40, 0, 13},        {2750, 7, 25}, {2749, 7, 25},
-        {1000, -4, 25},     {500, -10, 18},  {-1, -4, 12},       {INT64_MAX, 2000000000, 25},
+        {0, 0, 12},     {1000, 0, 25}, {999999999, 7, 25},
+        {-5, 0, 12},    {500, 0, 18},  // 18.5 goes to even
+        {1000, 4, 18},  {1500, 4, 22}, {40, 0, 13},
+        {2750, 7, 25},  {2749, 7, 25}, {1000, -4, 25},
+        {500, -10, 18}, {-1, -4, 12},  {INT64_MAX, 2000000000, 25},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stop_threshold(c.balance, c.level), c.threshold) << c.balance << " at level " << c.level;
@@ -70,7 +72,9 @@ TEST(StopModes, DrawsFollowTheGamesOrderOnEveryMachine) {
                 ASSERT_EQ(got.threshold, used);
             }
             // Each of the four patterns of machines 3 and 6 came up, so all of them were checked.
-            if (machine == 3 || machine == 6) EXPECT_EQ(branches.size(), 4u);
+            if (machine == 3 || machine == 6) {
+                EXPECT_EQ(branches.size(), 4u);
+            }
         }
     }
 }
@@ -101,7 +105,9 @@ TEST(StopModes, BetweenSymbolStopsComeAsOftenAsTheThresholdSays) {
                 between += m.hueco[static_cast<std::size_t>(r)];
                 ++wheels;
             }
-            if (c.machine != 8) EXPECT_FALSE(m.hueco[3]);
+            if (c.machine != 8) {
+                EXPECT_FALSE(m.hueco[3]);
+            }
         }
         EXPECT_NEAR(static_cast<double>(between) / wheels, c.share, 0.006) << "machine " << c.machine;
     }
