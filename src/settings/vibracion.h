@@ -4,7 +4,7 @@
 namespace zel {
 class World;
 
-// Vibrates for `milliseconds` when the backend has a motor; does nothing otherwise.
+// Vibrates for `milliseconds` while the vibration setting "V0035" is 1 and the backend has a motor.
 void vibrar(World& world, int milliseconds);
 
 }  // namespace zel

@@ -103,6 +103,16 @@ TEST(SlotScreen, TheSpinFollowsItsTimetable) {
     EXPECT_NEAR(idle, 3.0, 0.05);
 }
 
+TEST(SlotScreen, ASpinVibratesAtItsStartAndAtEachStopOnlyWhileVibrationIsOn) {
+    for (int setting : {1, 0}) {
+        SlotScreen screen(1);
+        screen.store.set_int("V0035", setting);
+        ASSERT_TRUE(screen.spin(middle({1, 3, 5})));
+        const std::vector<int> expected = setting == 1 ? std::vector<int>{50, 20, 20, 20} : std::vector<int>{};
+        EXPECT_EQ(screen.platform.vibrations(), expected) << "setting " << setting;
+    }
+}
+
 TEST(SlotScreen, ABalanceBelowTheBetOpensTheStoreAndSpinsNothing) {
     SlotScreen screen(1, 20);
     screen.slotc().spin();
