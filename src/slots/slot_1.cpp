@@ -17,6 +17,7 @@
 #include "slots/creator_slots.h"
 #include "slots/frecuencia_slot.h"
 #include "slots/premios_slot.h"
+#include "slots/rules/bet_ladder.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/rules/stop_modes.h"
 #include "slots/slot_c.h"
@@ -77,9 +78,9 @@ void SLOT_1::cambiarpremios() {
     for (int k = 0; k < premios->N_premios && k < static_cast<int>(pay.size()); ++k) {
         TextBox* box = pay[static_cast<std::size_t>(k)];
         if (!box) continue;
-        const double v = static_cast<double>(premios->premios[static_cast<std::size_t>(k)]) * SLOTC->DENOM;
+        const double prize = premios->premios[static_cast<std::size_t>(k)];
         if (IDSLOT == 8) {
-            const auto whole = static_cast<std::int32_t>(round_half_even(v));
+            const auto whole = static_cast<std::int32_t>(coins_for(prize, SLOTC->DENOM));
             Setpaytextmaq8(*box, whole * 5, whole, c);
             continue;
         }
@@ -91,7 +92,7 @@ void SLOT_1::cambiarpremios() {
         } else if (k == 0) {
             style = "CARTEL_ROJO";
         }
-        Setpaytext(*box, static_cast<std::int64_t>(v), style);
+        Setpaytext(*box, whole_coins_for(prize, SLOTC->DENOM), style);
     }
 }
 

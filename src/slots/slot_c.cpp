@@ -187,7 +187,7 @@ Sequence SLOT_C::bonnus() {
     b.transform().local_position = {0, 3.5f, 0};
     BONUSTEMP = &b;
     BONUS_SCRIPT = b.get<BONUS>();
-    if (BONUS_SCRIPT) BONUS_SCRIPT->cash = round_half_even(WIN * DENOM);
+    if (BONUS_SCRIPT) BONUS_SCRIPT->cash = coins_for(WIN, DENOM);
     const ObjectRef alive(&b);
     co_await wait(5.0);
     while (GameObject* o = alive.get()) {
@@ -232,8 +232,8 @@ Sequence SLOT_C::transferir() {
     if (!(WIN > 0)) co_return;
 
     const double multiples = WIN;
-    const std::int64_t coins = round_half_even(multiples * DENOM);
-    start_sequence(MARCARWIN(multiples * DENOM));
+    const std::int64_t coins = coins_for(multiples, DENOM);
+    start_sequence(MARCARWIN(static_cast<double>(coins)));
     if (store) {
         add_to_balance(*store, coins);
         store->set_float("V0026", static_cast<float>(store->get_float("V0026") + multiples * xp));

@@ -7,6 +7,7 @@
 
 #include "engine/collider.h"
 #include "engine/game_object.h"
+#include "engine/render_components.h"
 #include "slots/rules/evaluation.h"
 #include "slots/slot_line.h"
 #include "slots/slot_loadsymbol.h"
@@ -79,6 +80,35 @@ TEST(SlotScreen, APaidSpinTakesTheBetStopsOnTheForcedWindowAndCreditsItsPrize) {
         EXPECT_EQ(screen.store.get_int("SPIN" + std::to_string(c.machine)), 1);
         EXPECT_FLOAT_EQ(screen.store.get_float("MAQ" + std::to_string(c.machine)), static_cast<float>(c.multiples));
         EXPECT_FLOAT_EQ(screen.store.get_float("V002"), 1.0f) << "a 25-coin spin earns one point";
+    }
+}
+
+std::string pay(SlotScreen& screen, int k) {
+    return screen.get<TextBox>(("PAY" + std::to_string(k)).c_str()).text;
+}
+
+TEST(SlotScreen, ThePaytableShowsEachPrizeAtTheCurrentBet) {
+    {
+        SlotScreen screen(5);
+        const char* rows[] = {"375", "125", "50", "25", "12", "5", "2"};
+        for (int k = 0; k < 7; ++k) {
+            const std::string style = k == 0 ? "CARTEL_ROJO" : "paytableON";
+            EXPECT_EQ(pay(screen, k), "<" + style + ">" + rows[k] + "</" + style + ">");
+        }
+        EXPECT_EQ(pay(screen, 7), "") << "machine 5 has seven rows";
+    }
+    {
+        SlotScreen screen(1);
+        screen.slotc().IDDENOM = 13;
+        screen.slotc().cambiardenom(1);
+        ASSERT_EQ(screen.slotc().DENOM, 1000000);
+        EXPECT_EQ(pay(screen, 0), "<CARTEL_ROJO>200M</CARTEL_ROJO>");
+        EXPECT_EQ(pay(screen, 11), "<paytableON>1M</paytableON>");
+    }
+    {
+        SlotScreen screen(8);
+        EXPECT_EQ(pay(screen, 0), "<paytable8>10</paytable8>\n<paytable8>2</paytable8>");
+        EXPECT_EQ(pay(screen, 7), "<paytable8>625</paytable8>\n<paytable8>125</paytable8>");
     }
 }
 

@@ -1,6 +1,9 @@
 // Moving along the bet ladder, the max-bet hint, experience per spin and the tier a win is shown with.
 #include "slots/rules/bet_ladder.h"
 
+#include <cmath>
+#include <limits>
+
 namespace zel {
 namespace {
 
@@ -75,5 +78,32 @@ WinTier win_tier(float bet_multiples) {
     if (bet_multiples > 1) return WinTier::Mini;
     return WinTier::Small;
 }
+
+namespace {
+
+// bet_multiples * denom in hundredths of a coin, saturating far beyond any real win.
+std::int64_t hundredths(double bet_multiples, std::int64_t denom) {
+    const double h = std::round(bet_multiples * 100.0);
+    if (!std::isfinite(h)) return 0;
+    const double product = h * static_cast<double>(denom);
+    if (product >= 9.0e18) return std::numeric_limits<std::int64_t>::max();
+    if (product <= -9.0e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(h) * denom;
+}
+
+}  // namespace
+
+std::int64_t coins_for(double bet_multiples, std::int64_t denom) {
+    const std::int64_t q = hundredths(bet_multiples, denom);
+    std::int64_t whole = q / 100, rest = q % 100;
+    if (rest < 0) {
+        rest += 100;
+        whole -= 1;
+    }
+    if (rest > 50 || (rest == 50 && whole % 2 != 0)) ++whole;
+    return whole;
+}
+
+std::int64_t whole_coins_for(double bet_multiples, std::int64_t denom) { return hundredths(bet_multiples, denom) / 100; }
 
 }  // namespace zel

@@ -34,4 +34,11 @@ float spin_experience(int denom, bool boost, int max_bet_factor);
 enum class WinTier { Small, Mini, Big, Mega };  // up to 1, above 1 to 3, above 3 to 10, above 10
 WinTier win_tier(float bet_multiples);
 
+// Coins for a win of `bet_multiples` at bet `denom`, rounded to nearest with halves to even. Every prize
+// is a whole number of hundredths of the bet, so the product is worked out in hundredths, exactly and
+// free of the binary error of values such as 0.1 (0.1 x 25 is 2.5 and pays 2, never 3).
+std::int64_t coins_for(double bet_multiples, std::int64_t denom);
+// The same amount cut toward zero: the whole coins a paytable box shows.
+std::int64_t whole_coins_for(double bet_multiples, std::int64_t denom);
+
 }  // namespace zel
