@@ -1,6 +1,8 @@
 #include "app/zelvano/game_host.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -19,7 +21,8 @@
 namespace zel {
 
 GameHost::GameHost(const Options& options, const std::filesystem::path& store_path)
-    : options_(options), store_(open_pref_store(store_path)), culture_(Culture::en_us()) {
+    : options_(options), store_(open_pref_store(store_path)), culture_(Culture::en_us()),
+      clock_(world_, system_local_now()) {
     if (!options.culture.empty()) {
         if (auto c = Culture::by_name(options.culture)) {
             culture_ = *c;
@@ -30,6 +33,7 @@ GameHost::GameHost(const Options& options, const std::filesystem::path& store_pa
     if (options.seed) global_random().seed(*options.seed);
     world_.set_service(&store_);
     world_.set_service(&culture_);
+    world_.set_service<WallClock>(&clock_);
     world_.set_screen_size({static_cast<float>(options.width), static_cast<float>(options.height)});
     register_scenes(world_);
 }
@@ -95,6 +99,15 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
         driver.run(in, out);
     }
     return 0;
+}
+
+DateTime system_local_now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const CivilTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                      local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+    return is_valid(c) ? DateTime::from_civil(c) : DateTime{};
 }
 
 std::filesystem::path default_profile_path() {

@@ -9,6 +9,7 @@
 
 #include "app/zelvano/options.h"
 #include "engine/culture.h"
+#include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "state/pref_store.h"
 
@@ -32,7 +33,11 @@ private:
     PrefStore store_;
     Culture culture_;
     World world_;
+    WorldWallClock clock_;
 };
+
+// The local date and time of the machine the game runs on.
+DateTime system_local_now();
 
 // Runs headless with commands from `in` (answers on `out`); returns the process exit code.
 int run_headless(const Options& options, std::istream& in, std::ostream& out);

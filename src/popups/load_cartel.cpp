@@ -2,18 +2,50 @@
 
 #include <string>
 
+#include "engine/collider.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/world.h"
+#include "settings/sonidos.h"
+#include "state/balance.h"
+#include "state/pref_store.h"
 
 namespace zel {
 
 void LOAD_CARTEL::go_CARTELES(int modo, int id) {
     requests_.push_back({PopupRequest::Kind::Cartel, modo, id});
     log_line("popup " + std::to_string(id) + (modo == 1 ? " open" : " close") + " requested");
+    if (id < 0 || id >= kPopups) return;
+    GameObject* popup = CARTELES[static_cast<std::size_t>(id)];
+    if (!popup) return;
+    if (modo == 1) {
+        if (EN_CARTEL != -1) return;  // one popup at a time
+        popup->set_active(true);
+        EN_CARTEL = id;
+        if (id == 15 && SONIDO) SONIDO->sonar(15);
+    } else if (EN_CARTEL == id) {
+        popup->set_active(false);
+        EN_CARTEL = -1;
+    }
 }
 
 void LOAD_CARTEL::go_TORNEO(int shown, int id) {
     requests_.push_back({PopupRequest::Kind::Torneo, shown, id});
     log_line("tournament popup object " + std::to_string(id) + (shown == 1 ? " shown" : " hidden"));
 }
+
+void LOAD_CARTEL::update() {
+    const Input& in = world().input();
+    if (EN_CARTEL == -1 || !in.pointer_down()) return;
+    const Collider2D* hit = world().raycast_screen(in.pointer_position());
+    if (!hit) return;
+    if (hit->object().name() == "WELCOME_COLLECT" && EN_CARTEL == 15) {
+        if (PrefStore* store = world().service<PrefStore>()) write_balance(*store, 1000);
+        if (SONIDO) SONIDO->sonar(17);
+        go_CARTELES(0, 15);
+    }
+}
+
+void LOAD_CARTEL::inspect(FieldList& out) const { out.add("EN_CARTEL", EN_CARTEL); }
 
 }  // namespace zel

@@ -1,13 +1,17 @@
-// The popup manager (on the object "LOAD_CARTEL"). Until the popups themselves are on screen, each
-// request is kept in order and written as a diagnostic line, so callers already go through the one
-// entry they will keep using.
+// The popup manager (on the object "LOAD_CARTEL"). Each request is kept in order and written as a
+// diagnostic line. Of the popups themselves only the welcome popup (15) is on screen so far: it opens
+// when asked and its "WELCOME_COLLECT" button gives a new player the first 1,000 coins.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/inspectable.h"
 
 namespace zel {
+
+class SONIDOS;
 
 struct PopupRequest {
     enum class Kind { Cartel, Torneo } kind = Kind::Cartel;
@@ -16,14 +20,23 @@ struct PopupRequest {
     friend bool operator==(const PopupRequest&, const PopupRequest&) = default;
 };
 
-class LOAD_CARTEL : public ComponentOf<LOAD_CARTEL> {
+class LOAD_CARTEL : public ComponentOf<LOAD_CARTEL>, public Inspectable {
 public:
+    static constexpr int kPopups = 21;
+
+    void update() override;
+    void inspect(FieldList& out) const override;
+
     // Opens (modo 1) or closes (modo 0) popup `id`.
     void go_CARTELES(int modo, int id);
     // Shows (1) or hides (0) the tournament popup object `id`.
     void go_TORNEO(int shown, int id);
 
     const std::vector<PopupRequest>& requests() const { return requests_; }
+
+    std::array<GameObject*, kPopups> CARTELES{};  // popup objects by id (those that exist yet)
+    SONIDOS* SONIDO = nullptr;
+    int EN_CARTEL = -1;  // the popup on screen, or -1
 
 private:
     std::vector<PopupRequest> requests_;

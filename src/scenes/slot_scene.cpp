@@ -15,10 +15,13 @@
 #include "display/hub_general.h"
 #include "engine/collider.h"
 #include "engine/render_components.h"
+#include "lobby/lobby_general_slot.h"
 #include "popups/load_cartel.h"
 #include "scenes/slot_styles.h"
 #include "services/comparte.h"
+#include "settings/idioma.h"
 #include "settings/sonidos.h"
+#include "slots/btn_c.h"
 #include "slots/creator_slots.h"
 #include "slots/frecuencia_slot.h"
 #include "slots/premios_slot.h"
@@ -184,6 +187,56 @@ void build_lines(World& w, GameObject* parent, TRAZOS& trazos) {
                       Color{0.3f, 0.6f, 1, 1},  Color{1, 1, 1, 1},        Color{1, 0.3f, 0.3f, 1}};
 }
 
+// The control buttons under the reels: each a touch target named as the controller reads it, with its
+// released, pressed and lit looks.
+void build_buttons(World& w, BTN_C& btn) {
+    struct Button {
+        const char* name;
+        const char* label;
+        const char* suffix;
+        Vec3 at;
+        Vec2 size;
+    };
+    const Button buttons[4] = {{"SPIN", "SPIN", "", {1.75f, -3.75f, 0}, {1.7f, 0.95f}},
+                               {"BETMAX", "MAX BET", "-02", {0.1f, -3.75f, 0}, {1.35f, 0.75f}},
+                               {"BET+", "BET +", "-03", {-1.15f, -3.75f, 0}, {0.95f, 0.75f}},
+                               {"BET-", "BET -", "-04", {-2.2f, -3.75f, 0}, {0.95f, 0.75f}}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Button& b = buttons[i];
+        GameObject& o = node(w, b.name, &btn.object(), b.at);
+        o.add<Collider2D>().size = b.size;
+        const std::string suffix = b.suffix;
+        GameObject& light = node(w, std::string(b.name) + "_LUZ", &o, {0, 0, 0.1f});
+        sprite(light, "atlas_maquina_comun01", "btn-on" + suffix, {b.size.x * 1.35f, b.size.y * 1.6f}, 6);
+        light.set_active(false);
+        GameObject& normal = node(w, std::string(b.name) + "_NORMAL", &o);
+        sprite(normal, "atlas_maquina_comun01", "btn-off" + suffix, b.size, 7);
+        GameObject& pressed = node(w, std::string(b.name) + "_PRESSED", &o);
+        sprite(pressed, "atlas_maquina_comun01", "btn-pressed" + suffix, b.size, 7);
+        pressed.set_active(false);
+        text(w, std::string(b.name) + "_LABEL", &o, {0, 0.02f, 0}, b.size, i == 0 ? 0.38f : 0.24f, 8).text =
+            std::string("<label>") + b.label + "</label>";
+        btn.botones_NORMAL[i] = &normal;
+        btn.botones[i] = &pressed;
+        btn.botones_luz[i] = &light;
+    }
+}
+
+// Popup 15, the welcome: a caption and the button that collects the first coins.
+void build_welcome(World& w, LOAD_CARTEL& popups) {
+    GameObject& popup = node(w, "CARTEL_15", &popups.object(), {0, 0, -8});
+    sprite(popup, "slot_ui", "popup_panel", {4.6f, 3.4f}, 30);
+    text(w, "TEXTOS_15_TITULO", &popup, {0, 0.6f, 0}, {4.0f, 1.2f}, 0.3f, 31).text =
+        "<CARTEL_NEGRO>" + texto(40) + "</CARTEL_NEGRO>";
+    GameObject& collect = node(w, "WELCOME_COLLECT", &popup, {0, -0.8f, -0.1f});
+    collect.add<Collider2D>().size = {2.2f, 0.8f};
+    sprite(collect, "atlas_maquina_comun01", "btn-off", {2.2f, 0.8f}, 31);
+    text(w, "TEXTOS_15_COLLECT", &collect, {0, 0.02f, 0}, {2.2f, 0.8f}, 0.36f, 32).text =
+        "<CARTEL_BLANCO>" + texto(3) + "</CARTEL_BLANCO>";
+    popup.set_active(false);
+    popups.CARTELES[15] = &popup;
+}
+
 }  // namespace
 
 void build_slot_scene(World& w) {
@@ -194,9 +247,12 @@ void build_slot_scene(World& w) {
     c.size = 4.8f;
     c.background = {0.05f, 0.02f, 0.1f, 1};
 
+    node(w, "LOBBY_GENERAL", nullptr).add<LOBBY_GENERAL_SLOT>();
     auto& sound = node(w, "SONIDO", nullptr).add<SONIDOS>();
     auto& hub = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
+    popups.SONIDO = &sound;
+    build_welcome(w, popups);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
     auto& coins = node(w, "TIRARCOINS", nullptr).add<CREADOR_COINS>();
 
@@ -264,10 +320,15 @@ void build_slot_scene(World& w) {
     slotc.SONIDO = &sound;
     // The bounce: out 5 degrees and back, settled before the last step.
     slotc.CURVA = AnimationCurve{{0, 0, 0, 6}, {0.3f, 1, 0, 0}, {0.85f, 0, 0, 0}, {1, 0, 0, 0}};
-    slotc.T_DENOM = &text(w, "T_DENOM", nullptr, {-1.4f, -2.75f, 0}, {2.4f, 0.6f}, 0.4f);
-    slotc.T_WIN = &text(w, "T_WIN", nullptr, {1.4f, -2.75f, 0}, {2.4f, 0.6f}, 0.4f);
-    text(w, "T_DENOM_LABEL", nullptr, {-1.4f, -2.35f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>BET</label>";
-    text(w, "T_WIN_LABEL", nullptr, {1.4f, -2.35f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>WIN</label>";
+    slotc.T_DENOM = &text(w, "T_DENOM", nullptr, {-1.4f, -2.85f, 0}, {2.4f, 0.6f}, 0.4f);
+    slotc.T_WIN = &text(w, "T_WIN", nullptr, {1.4f, -2.85f, 0}, {2.4f, 0.6f}, 0.4f);
+    text(w, "T_DENOM_LABEL", nullptr, {-1.4f, -2.45f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>BET</label>";
+    text(w, "T_WIN_LABEL", nullptr, {1.4f, -2.45f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>WIN</label>";
+
+    auto& btn = node(w, "BUTTON_M", nullptr).add<BTN_C>();
+    btn.SLOTC = &slotc;
+    btn.SONIDO = &sound;
+    build_buttons(w, btn);
 
     slotc.BIGWIN = &banner_template(w, "BIGWIN", "banner_big", "BIG WIN", true);
     slotc.MEGAWIN = &banner_template(w, "MEGAWIN", "banner_mega", "MEGA WIN", true);

@@ -10,9 +10,12 @@ namespace zel {
 void ReelCellView::update() {
     const Vec3 centre = object().transform().position();
     const float min_cos = std::cos(visible_degrees * 3.14159265f / 180.0f);
+    // The right-hand wheels are mirrored copies; their pictures are turned back so they read the right way.
+    const bool mirrored = object().transform().lossy_scale().x < 0;
     for (GameObject* cell : object().children()) {
         auto* sprite = cell->get<SpriteRenderer>();
         if (!sprite) continue;
+        sprite->flip_x = mirrored;
         const Vec3 d = cell->transform().position() - centre;
         const float len = std::sqrt(d.y * d.y + d.z * d.z);
         // The camera looks along +z, so the front of the wheel is where the cell is nearest (-z).

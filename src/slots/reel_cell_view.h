@@ -1,5 +1,6 @@
 // How a wheel's cells look as they turn: a cell is drawn only on the front of the wheel and darkens
-// towards the top and bottom edges, so the flat pictures read as a turning drum.
+// towards the top and bottom edges, so the flat pictures read as a turning drum; on a mirrored wheel
+// the pictures are turned back to read the right way round.
 #pragma once
 
 #include "engine/component.h"

@@ -1,0 +1,32 @@
+#include "lobby/lobby_general_slot.h"
+
+#include "engine/culture.h"
+#include "engine/wall_clock.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
+#include "popups/load_cartel.h"
+#include "state/pref_store.h"
+#include "state/start_steps.h"
+
+namespace zel {
+
+void LOBBY_GENERAL_SLOT::awake() {
+    // In awake, before any start: the other controllers read what this seeds.
+    PrefStore* store = world().service<PrefStore>();
+    if (!store) return;
+    const Culture* culture = world().service<Culture>();
+    const Culture fallback = Culture::en_us();
+    const WallClock* clock = world().service<WallClock>();
+    const DateTime now = clock ? clock->now() : DateTime{};
+    first_launch_ = !store->has_key("V003");
+    run_lobby_start(*store, {kInstalledVersion, true, lobby_start_dates(now, culture ? *culture : fallback)});
+}
+
+void LOBBY_GENERAL_SLOT::start() {
+    if (!first_launch_) return;
+    if (GameObject* o = world().find("LOAD_CARTEL")) {
+        if (auto* popups = o->get<LOAD_CARTEL>()) popups->go_CARTELES(1, 15);
+    }
+}
+
+}  // namespace zel
