@@ -17,6 +17,9 @@
 #include "engine/render_components.h"
 #include "lobby/lobby_general_slot.h"
 #include "popups/load_cartel.h"
+#include "scenes/cabinet_scene.h"
+#include "scenes/hud_scene.h"
+#include "scenes/orientation_scene.h"
 #include "scenes/slot_styles.h"
 #include "services/comparte.h"
 #include "settings/idioma.h"
@@ -250,6 +253,7 @@ void build_slot_scene(World& w) {
     node(w, "LOBBY_GENERAL", nullptr).add<LOBBY_GENERAL_SLOT>();
     auto& sound = node(w, "SONIDO", nullptr).add<SONIDOS>();
     auto& hub = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
+    build_hud(w, hub);
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
     popups.SONIDO = &sound;
     build_welcome(w, popups);
@@ -257,7 +261,6 @@ void build_slot_scene(World& w) {
     auto& coins = node(w, "TIRARCOINS", nullptr).add<CREADOR_COINS>();
 
     GameObject& machine = node(w, "MAQUINA", nullptr, {0, 0.6f, 0});
-    sprite(node(w, "fondo", &machine, {0, 0, 4}), "slot_ui", "cabinet", {5.4f, 6.2f}, -10);
 
     auto& frec = node(w, "FRECUENCIA", nullptr).add<FRECUENCIA_SLOT>();
     auto& premios = node(w, "PREMIOS", nullptr).add<PREMIOS_SLOT>();
@@ -301,10 +304,14 @@ void build_slot_scene(World& w) {
     slot.creator = &creator;
     slot.botones_luz = &node(w, "botones_luz", &machine, {0, -3.4f, 0});
     slot.T_Debug = &text(w, "T_Debug", nullptr, {0, -4.55f, 0}, {5.2f, 0.3f}, 0.22f);
-    for (int k = 0; k < 12; ++k) {
-        const float x = k < 6 ? -1.3f : 1.3f;
-        const float y = 4.2f - 0.3f * static_cast<float>(k % 6);
-        slot.pay.push_back(&text(w, "PAY" + std::to_string(k), nullptr, {x, y, 0}, {2.4f, 0.3f}, 0.24f));
+    build_cabinet(w, machine, slot);
+    if (slot.pay.empty()) {
+        // Until the cabinet places them over its paytable art: two columns above the reels.
+        for (int k = 0; k < 12; ++k) {
+            const float x = k < 6 ? -1.3f : 1.3f;
+            const float y = 4.2f - 0.3f * static_cast<float>(k % 6);
+            slot.pay.push_back(&text(w, "PAY" + std::to_string(k), nullptr, {x, y, 0}, {2.4f, 0.3f}, 0.24f));
+        }
     }
 
     premios.SLOT = &slot;
@@ -325,6 +332,7 @@ void build_slot_scene(World& w) {
     text(w, "T_DENOM_LABEL", nullptr, {-1.4f, -2.45f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>BET</label>";
     text(w, "T_WIN_LABEL", nullptr, {1.4f, -2.45f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>WIN</label>";
 
+    build_orientation(w, slotc);
     auto& btn = node(w, "BUTTON_M", nullptr).add<BTN_C>();
     btn.SLOTC = &slotc;
     btn.SONIDO = &sound;

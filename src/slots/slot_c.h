@@ -24,6 +24,7 @@ class COMPARTE;
 class CREADOR_COINS;
 class SONIDOS;
 class TextBox;
+class Camera;
 
 class SLOT_C : public ComponentOf<SLOT_C>, public Inspectable {
 public:
@@ -45,6 +46,9 @@ public:
     Sequence transferir();
     // The bounce of wheel `rueda` after it snapped.
     Sequence rebote(int rueda);
+    // Moves the camera and the screen's panels to the landscape (true) or portrait layout; `ocultar`
+    // false hides the tournament and information panels at once instead of moving them.
+    void HORIZONTAL(bool ahorizontal, bool ocultar);
 
     bool POSICION_VERTICAL = true;
     float altura_cartel = 2.5f;
@@ -75,6 +79,16 @@ public:
     std::array<int, 17> listXP{};
     int num_listdemon = kTopBetIndex;
     AnimationCurve CURVA;
+
+    // The elements the orientation layout moves.
+    GameObject* FADE = nullptr;
+    GameObject* carteleslobby = nullptr;
+    GameObject* torneo_float = nullptr;
+    GameObject* INFO = nullptr;
+    GameObject* MARCADOR = nullptr;
+    GameObject* screen_camara = nullptr;
+    Camera* screen_camara_camera = nullptr;
+    bool girandopantalla = false;
 
     TextBox* T_DENOM = nullptr;  // the bet box
     TextBox* T_WIN = nullptr;    // the win box
