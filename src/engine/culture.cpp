@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/world.h"
+
 namespace zel {
 namespace {
 
@@ -292,6 +294,12 @@ std::optional<DateTime> Culture::parse_date_time(std::string_view text) const {
     c.day = month_first_ ? second : first;
     if (!is_valid(c)) return std::nullopt;
     return DateTime::from_civil(c);
+}
+
+const Culture& culture_of(const World& world) {
+    static const Culture fallback = Culture::en_us();
+    const Culture* c = world.service<Culture>();
+    return c ? *c : fallback;
 }
 
 }  // namespace zel

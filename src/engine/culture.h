@@ -66,4 +66,8 @@ private:
     bool pad_hour_ = false;       // hh / HH
 };
 
+class World;
+// The culture the world runs in (its Culture service), or en-US when it has none.
+const Culture& culture_of(const World& world);
+
 }  // namespace zel

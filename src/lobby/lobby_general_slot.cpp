@@ -14,12 +14,10 @@ void LOBBY_GENERAL_SLOT::awake() {
     // In awake, before any start: the other controllers read what this seeds.
     PrefStore* store = world().service<PrefStore>();
     if (!store) return;
-    const Culture* culture = world().service<Culture>();
-    const Culture fallback = Culture::en_us();
     const WallClock* clock = world().service<WallClock>();
     const DateTime now = clock ? clock->now() : DateTime{};
     first_launch_ = !store->has_key("V003");
-    run_lobby_start(*store, {kInstalledVersion, true, lobby_start_dates(now, culture ? *culture : fallback)});
+    run_lobby_start(*store, {kInstalledVersion, true, lobby_start_dates(now, culture_of(world()))});
 }
 
 void LOBBY_GENERAL_SLOT::start() {

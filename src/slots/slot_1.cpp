@@ -72,9 +72,7 @@ SlotWindow SLOT_1::window() const {
 
 void SLOT_1::cambiarpremios() {
     if (!premios || !SLOTC) return;
-    const Culture* culture = world().service<Culture>();
-    const Culture fallback = Culture::en_us();
-    const Culture& c = culture ? *culture : fallback;
+    const Culture& c = culture_of(world());
     for (int k = 0; k < premios->N_premios && k < static_cast<int>(pay.size()); ++k) {
         TextBox* box = pay[static_cast<std::size_t>(k)];
         if (!box) continue;
@@ -131,8 +129,7 @@ void SLOT_1::draw_stop_modes() {
         const int spins = store->get_int("SPIN" + id);
         const float won = store->get_float("MAQ" + id);
         const double ratio = spins != 0 ? static_cast<double>(won) / spins : 0.0;
-        const Culture* culture = world().service<Culture>();
-        const std::string ratio_text = culture ? culture->plain(ratio) : std::to_string(ratio);
+        const std::string ratio_text = culture_of(world()).plain(ratio);
         SetTextos(*T_Debug, "ID:" + id + " SPIN [" + std::to_string(spins) + "] - RAKE [" + ratio_text + "%]\n",
                   "neon_red");
     }

@@ -23,16 +23,6 @@
 #include "state/pref_store.h"
 
 namespace zel {
-namespace {
-
-const Culture& culture_of(const World& w) {
-    static const Culture fallback = Culture::en_us();
-    const Culture* c = w.service<Culture>();
-    return c ? *c : fallback;
-}
-
-}  // namespace
-
 int SLOT_C::machine() const {
     if (SLOT) return SLOT->IDSLOT;
     const PrefStore* store = world().service<PrefStore>();
