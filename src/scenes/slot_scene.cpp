@@ -17,6 +17,7 @@
 #include "engine/render_components.h"
 #include "lobby/lobby_general_slot.h"
 #include "popups/load_cartel.h"
+#include "scenes/bonus9_scene.h"
 #include "scenes/cabinet_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/orientation_scene.h"
@@ -354,12 +355,7 @@ void build_slot_scene(World& w) {
         hydra = &w.create_template("bonus_hydra");
         hydra->add<BONUS>();
     }
-    GameObject* panel = w.find_template("bonus_9");
-    if (!panel) {
-        panel = &w.create_template("bonus_9");
-        panel->add<BONUS_9>();
-    }
-    slotc.PF_BONUS = {hydra, panel};
+    slotc.PF_BONUS = {hydra, &bonus9_template(w)};
 }
 
 }  // namespace zel

@@ -35,6 +35,7 @@ void set_slot_styles() {
     t.set("label", style({1, 1, 1, 1}, 0.7f, dark, 0.05f));
     t.set("CARTEL_NEGRO", style({0.1f, 0.05f, 0.15f, 1}, 0.8f, {1, 0.9f, 0.6f, 1}, 0.03f));
     t.set("CARTEL_BLANCO", style({1, 1, 1, 1}, 0.8f, dark, 0.06f));
+    t.set("led9", style({1, 0.25f, 0.2f, 1}, 1, {0.2f, 0, 0, 1}, 0.04f));
 }
 
 }  // namespace zel

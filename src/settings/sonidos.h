@@ -29,6 +29,10 @@ public:
     // The reel-spin effect of a machine, drawn among its own effects.
     void sonarSPIN(int machine);
 
+    // Silences the music (true) or starts it again while sound is on (false).
+    void mutear(bool mute) { music_muted = mute; }
+    bool music_muted = false;
+
     static float volume_of(int n);
     const std::vector<PlayedSound>& played() const { return played_; }
     void clear_played() { played_.clear(); }

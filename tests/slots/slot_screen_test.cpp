@@ -212,17 +212,34 @@ TEST(SlotScreen, MachineSevenBonusPaysTheHydrasCashOnce) {
     EXPECT_EQ(screen.get<CREADOR_COINS>("TIRARCOINS").showers().back().count, 150);
 }
 
-TEST(SlotScreen, MachineNineBanknoteBonusPaysItsOfferThroughTheController) {
-    SlotScreen screen(9);
-    const std::int64_t before = screen.balance();
-    ASSERT_TRUE(screen.spin(middle({1, 2, 7})));
-    GameObject* panel = screen.world.find("bonus_9(Clone)");
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(screen.run_until([&] { return !screen.slotc().ENBONUS; }));
-    screen.platform.run_seconds(1);
-    const int multi = panel->get<BONUS_9>()->multi_bet;
-    EXPECT_GT(multi, 0);
-    EXPECT_EQ(screen.balance(), before - 25 + static_cast<std::int64_t>(multi) * 25);
+TEST(SlotScreen, MachineNineBanknoteOffersPayTheTakenOneTimesTheBet) {
+    // OK on the first offer; NEXT three times takes the fourth without asking.
+    for (int nexts : {0, 3}) {
+        SlotScreen screen(9);
+        const std::int64_t before = screen.balance();
+        BONUS_9* panel = screen.world.find("bonus_9(Clone)")->get<BONUS_9>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(screen.spin(middle({1, 2, 7})));
+        ASSERT_TRUE(screen.slotc().ENBONUS);
+        EXPECT_EQ(panel->DEMON, 25);
+        for (int n = 0; n < nexts; ++n) {
+            ASSERT_TRUE(screen.run_until([&] { return panel->ESPERANDO; }, 30)) << "offer " << n;
+            EXPECT_EQ(panel->multi_num, 3 - n);
+            panel->click("BOTON_NEXT");
+        }
+        if (nexts < 3) {
+            ASSERT_TRUE(screen.run_until([&] { return panel->ESPERANDO; }, 30));
+            panel->click("BOTON_OK");
+        } else {
+            ASSERT_TRUE(screen.run_until([&] { return panel->OFERTA == 3 && panel->multi_num == 0; }, 30));
+            EXPECT_FALSE(panel->ESPERANDO) << "the fourth offer is not asked about";
+        }
+        const int multi = panel->multi_bet;
+        ASSERT_TRUE(screen.run_until([&] { return !screen.slotc().ENBONUS; }, 30));
+        screen.platform.run_seconds(1);
+        EXPECT_GT(multi, 0);
+        EXPECT_EQ(screen.balance(), before - 25 + static_cast<std::int64_t>(multi) * 25) << nexts << " nexts";
+    }
 }
 
 TEST(SlotScreen, MachineEightScattersGiveFreeSpinsThatDoubleTheirWins) {
