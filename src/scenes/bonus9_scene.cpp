@@ -8,32 +8,21 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
+#include "scenes/scene_kit.h"
 
 namespace zel {
 namespace {
 
 GameObject& child(World& w, const std::string& name, GameObject& parent, Vec3 at) {
-    GameObject& o = w.create(name, &parent);
-    o.transform().local_position = at;
-    return o;
+    return scene::node(w, name, &parent, at);
 }
 
 SpriteRenderer& picture(GameObject& o, const std::string& name, Vec2 size, int order) {
-    auto& s = o.add<SpriteRenderer>();
-    s.sprite = {"bonus9", name};
-    s.size = size;
-    s.order = order;
-    return s;
+    return scene::sprite(o, "bonus9", name, size, order);
 }
 
 TextBox& led_text(World& w, const std::string& name, GameObject& parent, Vec3 at, Vec2 box, float scale) {
-    GameObject& o = child(w, name, parent, at);
-    auto& t = o.add<TextBox>();
-    t.styles = "slot";
-    t.box = box;
-    t.text_scale = scale;
-    t.order = 14;
-    return t;
+    return scene::text(w, "slot", name, &parent, at, box, scale, 14);
 }
 
 }  // namespace

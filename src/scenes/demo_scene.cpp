@@ -4,29 +4,21 @@
 #include "engine/collider.h"
 #include "engine/render_components.h"
 #include "engine/styled_text.h"
+#include "scenes/scene_kit.h"
 #include "scenes/demo_behaviours.h"
 
 namespace zel {
 namespace {
 
 GameObject& sprite(World& w, const char* name, const char* picture, Vec3 at, Vec2 size, int order) {
-    GameObject& o = w.create(name);
-    o.transform().local_position = at;
-    auto& s = o.add<SpriteRenderer>();
-    s.sprite = {"demo", picture};
-    s.size = size;
-    s.order = order;
+    GameObject& o = scene::node(w, name, nullptr, at);
+    scene::sprite(o, "demo", picture, size, order);
     return o;
 }
 
 TextBox& text(World& w, const char* name, const char* styled, Vec3 at, Vec2 box, GameObject* parent = nullptr) {
-    GameObject& o = w.create(name, parent);
-    o.transform().local_position = at;
-    auto& t = o.add<TextBox>();
-    t.styles = "demo";
+    TextBox& t = scene::text(w, "demo", name, parent, at, box, 0.3f, 10);
     t.text = styled;
-    t.box = box;
-    t.order = 10;
     return t;
 }
 

@@ -21,6 +21,7 @@
 #include "scenes/cabinet_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/orientation_scene.h"
+#include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
 #include "services/comparte.h"
 #include "settings/idioma.h"
@@ -57,28 +58,11 @@ Vec3 on_wheel(float degrees, float radius = kRadius) {
     return {0, radius * std::sin(a), -radius * std::cos(a)};
 }
 
-GameObject& node(World& w, const std::string& name, GameObject* parent, Vec3 at = {}) {
-    GameObject& o = w.create(name, parent);
-    o.transform().local_position = at;
-    return o;
-}
-
-SpriteRenderer& sprite(GameObject& o, const std::string& sheet, const std::string& name, Vec2 size, int order) {
-    auto& s = o.add<SpriteRenderer>();
-    s.sprite = {sheet, name};
-    s.size = size;
-    s.order = order;
-    return s;
-}
+using scene::node;
+using scene::sprite;
 
 TextBox& text(World& w, const std::string& name, GameObject* parent, Vec3 at, Vec2 box, float scale, int order = 5) {
-    GameObject& o = node(w, name, parent, at);
-    auto& t = o.add<TextBox>();
-    t.styles = "slot";
-    t.box = box;
-    t.text_scale = scale;
-    t.order = order;
-    return t;
+    return scene::text(w, "slot", name, parent, at, box, scale, order);
 }
 
 Collider3D& sphere(GameObject& o, float radius, bool trigger, std::uint32_t category, std::uint32_t mask) {
