@@ -19,6 +19,7 @@
 #include "popups/load_cartel.h"
 #include "scenes/bonus9_scene.h"
 #include "scenes/cabinet_scene.h"
+#include "scenes/hydra_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/orientation_scene.h"
 #include "scenes/scene_kit.h"
@@ -334,12 +335,7 @@ void build_slot_scene(World& w) {
     slotc.REBONUS->get<ANIMAR_CARTEL>()->BONUS_ = true;
     slotc.REBONUS->get<ANIMAR_CARTEL>()->SPINFREE = false;
 
-    GameObject* hydra = w.find_template("bonus_hydra");
-    if (!hydra) {
-        hydra = &w.create_template("bonus_hydra");
-        hydra->add<BONUS>();
-    }
-    slotc.PF_BONUS = {hydra, &bonus9_template(w)};
+    slotc.PF_BONUS = {&hydra_template(w), &bonus9_template(w)};
 }
 
 }  // namespace zel

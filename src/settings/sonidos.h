@@ -32,6 +32,9 @@ public:
     // Silences the music (true) or starts it again while sound is on (false).
     void mutear(bool mute) { music_muted = mute; }
     bool music_muted = false;
+    // Switches the music to the bonus track (true) or back to the main one.
+    void SOUNBONUS(bool bonus) { bonus_music = bonus; }
+    bool bonus_music = false;
 
     static float volume_of(int n);
     const std::vector<PlayedSound>& played() const { return played_; }

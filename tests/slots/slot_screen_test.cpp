@@ -12,6 +12,7 @@
 #include "slots/slot_line.h"
 #include "slots/slot_loadsymbol.h"
 #include "bonus/bonus_9.h"
+#include "bonus/bonus_hydra.h"
 #include "slot_screen_fixture.h"
 
 namespace zel::testing {
@@ -200,14 +201,42 @@ TEST(SlotScreen, MachineSevenRespinsOnlyTheOddReelAndPaysWhatItShows) {
     EXPECT_EQ(screen.balance(), before - 25 + 3 * 25);
 }
 
-TEST(SlotScreen, MachineSevenBonusPaysTheHydrasCashOnce) {
+TEST(SlotScreen, MachineSevenHydraBonusIsPlayedAndItsCashCreditedOnce) {
     SlotScreen screen(7);
     const std::int64_t before = screen.balance();
-    ASSERT_TRUE(screen.spin(middle({2, 7, 2})));
-    // The bonus starts with the line's value (row 4 pays 2.5) as coins and pays it when it is gone.
-    EXPECT_EQ(screen.balance(), before - 25 + round_half_even(2.5 * 25));
-    EXPECT_FALSE(screen.slot().BONUS_);
+    screen.slot().force_window(middle({2, 7, 2}));
+    screen.slotc().spin();
+    ASSERT_TRUE(screen.run_until([&] { return screen.world.find("bonus_hydra(Clone)") != nullptr; }, 10));
+    BONUS* bonus = screen.world.find("bonus_hydra(Clone)")->get<BONUS>();
+    screen.platform.run_frames(1);  // its start
+    // The line's value, row 4 of machine 7 (2.5), is the base in coins: 2.5 x 25 = 62.5, rounded to 62.
+    EXPECT_EQ(bonus->cashbase, 62);
+    ASSERT_TRUE(screen.run_until([&] { return bonus->BOX[1]->transform().local_scale.x > 0.9f; }, 10));
+    bonus->click("BOX2");
+    ASSERT_TRUE(screen.run_until([&] { return bonus->GOLPES > 0 && bonus->BOX_PAS2->active_self(); }, 10));
+    const int hits = 2 + bonus->box_orden[1];
+    EXPECT_EQ(bonus->GOLPES, hits);
+    // Strike the heads in order; extra hits extend the game.
+    int struck = 0, extra = 0, factor = 0;
+    for (int n = 1; n <= 14 && bonus->GOLPES > 0; ++n) {
+        ASSERT_TRUE(screen.run_until([&] { return !bonus->BLOCK_HEAD; }, 10));
+        const int v = bonus->bonus_premio[static_cast<std::size_t>(n - 1)];
+        bonus->click("BOXF (" + std::to_string(n) + ")");
+        ++struck;
+        if (v == 1) {
+            extra += 2;
+        } else {
+            factor += v;
+        }
+        ASSERT_TRUE(screen.run_until([&] { return !bonus->BLOCK_HEAD; }, 10));
+    }
+    EXPECT_EQ(struck, hits + extra);
+    const std::int64_t paid = 62 * (factor == 0 ? 1 : factor);
+    EXPECT_EQ(bonus->cash, paid);
+    ASSERT_TRUE(screen.run_until_idle(30));
     EXPECT_EQ(screen.world.find("bonus_hydra(Clone)"), nullptr);
+    EXPECT_FALSE(screen.slot().BONUS_);
+    EXPECT_EQ(screen.balance(), before - 25 + paid);
     ASSERT_FALSE(screen.get<CREADOR_COINS>("TIRARCOINS").showers().empty());
     EXPECT_EQ(screen.get<CREADOR_COINS>("TIRARCOINS").showers().back().count, 150);
 }
