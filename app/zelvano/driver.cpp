@@ -33,6 +33,11 @@ std::string Driver::help() const {
     return out;
 }
 
+std::string Driver::Args::name() const {
+    const std::size_t end = rest.find_last_not_of(" \t\r");
+    return end == std::string::npos ? std::string() : rest.substr(0, end + 1);
+}
+
 std::string Driver::Args::tail(std::size_t n) const {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < n; ++i) {

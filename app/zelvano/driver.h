@@ -39,6 +39,8 @@ public:
         std::string rest;                // the text after the command name, as typed
         // The typed text after the first n words, spaces inside it kept.
         std::string tail(std::size_t n) const;
+        // Everything after the command name as one object name ("BOXF (3)"), without surrounding spaces.
+        std::string name() const;
     };
     using Handler = std::function<std::string(const Args&)>;
     void add_command(std::string name, std::string usage, std::string help, Handler run);

@@ -123,11 +123,12 @@ void Driver::add_core_commands() {
         store_.delete_key(a.words[0]);
         return std::string("ok");
     });
-    add_command("tap", "NAME", "press and release on the object NAME (through the touch ray cast)",
+    add_command("tap", "NAME", "press and release on the object NAME (through the touch ray cast); a name may hold spaces",
                 [this](const Args& a) {
-                    if (a.words.size() != 1) return error("tap", "expected an object name");
+                    const std::string name = a.name();
+        if (name.empty()) return error("tap", "expected an object name");
                     Vec2 at{};
-                    if (auto e = tap_point("tap", a.words[0], at); !e.empty()) return e;
+                    if (auto e = tap_point("tap", name, at); !e.empty()) return e;
                     platform_.pointer_down(at);
                     platform_.run_frames(1);
                     platform_.pointer_up(at);
@@ -136,9 +137,10 @@ void Driver::add_core_commands() {
                     return std::string("ok");
                 });
     add_command("press", "NAME", "press on the object NAME and hold", [this](const Args& a) {
-        if (a.words.size() != 1) return error("press", "expected an object name");
+        const std::string name = a.name();
+        if (name.empty()) return error("press", "expected an object name");
         Vec2 at{};
-        if (auto e = tap_point("press", a.words[0], at); !e.empty()) return e;
+        if (auto e = tap_point("press", name, at); !e.empty()) return e;
         platform_.pointer_down(at);
         platform_.run_frames(1);
         last_pointer_ = at;
@@ -163,16 +165,18 @@ void Driver::add_core_commands() {
         return std::string("ok");
     });
     add_command("active", "NAME", "print 1 when the object NAME is active in the scene, else 0", [this](const Args& a) {
-        if (a.words.size() != 1) return error("active", "expected an object name");
-        GameObject* o = platform_.world().find_any(a.words[0]);
+        const std::string name = a.name();
+        if (name.empty()) return error("active", "expected an object name");
+        GameObject* o = platform_.world().find_any(name);
         return std::string(o && o->active_in_hierarchy() ? "1" : "0");
     });
     add_command("text", "NAME", "print the styled text of the text box on NAME", [this](const Args& a) {
-        if (a.words.size() != 1) return error("text", "expected an object name");
-        GameObject* o = find_object(a.words[0]);
-        if (!o) return error("text", "no object '" + a.words[0] + "'");
+        const std::string name = a.name();
+        if (name.empty()) return error("text", "expected an object name");
+        GameObject* o = find_object(name);
+        if (!o) return error("text", "no object '" + name + "'");
         auto* tb = o->get_in_children<TextBox>(true);
-        if (!tb) return error("text", "'" + a.words[0] + "' has no text box");
+        if (!tb) return error("text", "'" + name + "' has no text box");
         // One line per answer: line breaks are written as \n.
         std::string out;
         for (char c : tb->text) out += c == '\n' ? std::string("\\n") : std::string(1, c);

@@ -81,7 +81,9 @@ std::string options_help() {
            "  --culture NAME      number and date forms, e.g. en-US (default), de-DE, fr-FR\n"
            "  --help              this text\n"
            "\n"
-           "Keys in the window: Escape is the Back key.\n"
+           "Keys in the window: Escape is the Back key. Without an accelerometer the window stands for the\n"
+           "device: taller than wide is upright, wider than tall is on its side; U turns it upside down\n"
+           "and N upright again.\n"
            "\n"
            "Headless commands (one per line; each answers exactly one line, 'ok' when there is no value,\n"
            "'error: ...' when it could not be done):\n";

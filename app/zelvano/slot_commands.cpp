@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/zelvano/driver.h"
+#include "bonus/creador_coins.h"
 #include "engine/inspectable.h"
 #include "scenes/slot_scene.h"
 #include "slots/rules/machine_catalogue.h"
@@ -49,20 +50,21 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                        });
     driver.add_command("inspect", "NAME", "the behaviours' state on object NAME as field=value pairs on one line",
                        [&driver](const Driver::Args& a) {
-                           if (a.words.size() != 1) return Driver::error("inspect", "expected an object name");
-                           GameObject* o = driver.find_object(a.words[0]);
-                           if (!o) return Driver::error("inspect", "no object '" + a.words[0] + "'");
+                           const std::string name = a.name();
+                           if (name.empty()) return Driver::error("inspect", "expected an object name");
+                           GameObject* o = driver.find_object(name);
+                           if (!o) return Driver::error("inspect", "no object '" + name + "'");
                            FieldList fields;
                            for (const auto& c : o->components()) {
                                if (const auto* i = dynamic_cast<const Inspectable*>(c.get())) i->inspect(fields);
                            }
                            if (fields.fields().empty()) {
-                               return Driver::error("inspect", "'" + a.words[0] + "' has nothing to inspect");
+                               return Driver::error("inspect", "'" + name + "' has nothing to inspect");
                            }
                            std::string out;
-                           for (const auto& [name, value] : fields.fields()) {
+                           for (const auto& [field, value] : fields.fields()) {
                                if (!out.empty()) out += ' ';
-                               out += name + '=' + value;
+                               out += field + '=' + value;
                            }
                            return out;
                        });
@@ -87,6 +89,10 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                            const std::string why = slot->force_window(cells);
                            return why.empty() ? std::string("ok") : Driver::error("force", why);
                        });
+    driver.add_command("coins", "", "coins flying in the scene right now (live coin bodies)", [&world](const Driver::Args& a) {
+        if (!a.words.empty()) return Driver::error("coins", "takes no arguments");
+        return std::to_string(live_coins(world));
+    });
 }
 
 }  // namespace zel

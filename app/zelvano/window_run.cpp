@@ -1,8 +1,10 @@
-// The windowed game: the player's profile on disk, the SDL window and its frame loop.
+// The windowed game: the player's profile on disk, the SDL window and its frame loop, and the window
+// standing in for the device's accelerometer where there is none.
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
+#include "app/zelvano/desktop_tilt.h"
 #include "app/zelvano/game_host.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -24,6 +26,18 @@ int run_window(const Options& options) {
         std::cerr << "zelvano: cannot open a window here (no display?); try --headless\n";
         return 1;
     }
+    // Without an accelerometer the window's shape and two keys tell the game how the device is held.
+    DesktopTilt tilt(host.world().input(), has_accelerometer());
+    int width = 0, height = 0;
+    SDL_GetWindowSize(platform.window(), &width, &height);
+    tilt.set_window_size(width, height);
+    sdl::WindowHooks hooks;
+    hooks.on_event = [&tilt](const SDL_Event& e) {
+        tilt.event(e);
+        return false;
+    };
+    hooks.on_key = [&tilt](SDL_Keycode key, std::uint16_t /*modifiers*/) { tilt.key(key); };
+    platform.set_hooks(std::move(hooks));
     std::string error;
     if (!host.open_first_scene(error)) {
         std::cerr << "zelvano: " << error << '\n';

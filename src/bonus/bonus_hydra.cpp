@@ -114,6 +114,8 @@ Sequence BONUS::ANIMAR_CASH(std::int64_t from, std::int64_t to) {
         co_await wait(0.01);
     }
     set_overlay(0);
+    // The count's last step falls just short of 1: end on the amount itself, which is what the bonus pays.
+    show_amount(to);
 }
 
 Sequence BONUS::title(bool grow) {

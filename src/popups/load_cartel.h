@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -31,8 +32,22 @@ public:
     void go_CARTELES(int modo, int id);
     // Shows (1) or hides (0) the tournament popup object `id`.
     void go_TORNEO(int shown, int id);
+    // The opening itself, which go_CARTELES leads to; asked for directly by the HUD's level-up.
+    void go_CARTELES2(int modo, int id);
+    // Refreshes the texts of the level panel (popup 3). The HUD asks for it after every refresh, ten
+    // times a second, so only a count is kept.
+    void load_cartel_3();
+    // The sale countdown ("MM:SS") for the sale popup (popup 1); the last one is kept.
+    void TIMER(const std::string& tiempo);
+
+    // The slot screen is changing orientation and the side panels follow it. Counted and written as a
+    // diagnostic line until the panels are on screen.
+    void PASAR_HORIZONTAL();
+    int pasar_horizontal_requests() const { return pasar_horizontal_requests_; }
 
     const std::vector<PopupRequest>& requests() const { return requests_; }
+    int level_panel_refreshes() const { return level_panel_refreshes_; }
+    const std::string& sale_countdown() const { return sale_countdown_; }
 
     std::array<GameObject*, kPopups> CARTELES{};  // popup objects by id (those that exist yet)
     SONIDOS* SONIDO = nullptr;
@@ -40,6 +55,9 @@ public:
 
 private:
     std::vector<PopupRequest> requests_;
+    int pasar_horizontal_requests_ = 0;
+    int level_panel_refreshes_ = 0;
+    std::string sale_countdown_;
 };
 
 }  // namespace zel

@@ -63,7 +63,7 @@ GameObject& bonus9_template(World& w) {
         button.set_active(false);
         b.botones_GO[static_cast<std::size_t>(i)] = &button;
     }
-    GameObject& payt = child(w, "BOTON_PAYT", panel, {2.35f, -0.5f, -0.15f});
+    GameObject& payt = child(w, "BOTON_PAYT", panel, {2.42f, 0.68f, -0.15f});
     picture(payt, "boton_payt", {0.45f, 0.45f}, 13);
     payt.add<Collider2D>().size = {0.45f, 0.45f};
 

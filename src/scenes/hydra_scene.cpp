@@ -52,17 +52,18 @@ GameObject& hydra_template(World& w) {
     scene::sprite(step1, kSheet, "panel_paso1", {5.0f, 3.0f}, 43);
     b.BOX_PAS1 = &step1;
     for (int k = 0; k < kHydraChests; ++k) {
-        const float x = -1.55f + 1.55f * static_cast<float>(k);
-        GameObject& chest = scene::node(w, "BOX" + std::to_string(k + 1), &step1, {x, 0.35f, -0.1f});
+        // On the panel art's three pedestals.
+        const float x = -1.6f + 1.6f * static_cast<float>(k);
+        GameObject& chest = scene::node(w, "BOX" + std::to_string(k + 1), &step1, {x, -0.18f, -0.1f});
         scene::sprite(chest, kSheet, "cofre", {1.4f, 1.2f}, 44);
         chest.add<Collider2D>().size = {1.4f, 1.2f};
         chest.transform().local_scale = {0, 0, 1};
         b.BOX[static_cast<std::size_t>(k)] = &chest;
-        GameObject& arm = scene::node(w, "ARMA" + std::to_string(k + 1), &step1, {x, -0.65f, -0.2f});
+        GameObject& arm = scene::node(w, "ARMA" + std::to_string(k + 1), &step1, {x, -0.3f, -0.2f});
         b.SR_ARMAS[static_cast<std::size_t>(k)] = &scene::sprite(arm, kSheet, "arma_" + std::to_string(k + 1), {0.8f, 0.8f}, 45);
         b.SR_ARMAS[static_cast<std::size_t>(k)]->color = {1, 1, 1, 0};
         b.TX_ARMAS[static_cast<std::size_t>(k)] =
-            &label(w, "TX_ARMAS" + std::to_string(k + 1), step1, {x, -1.2f, -0.2f}, {1.3f, 0.4f}, 0.3f, 46);
+            &label(w, "TX_ARMAS" + std::to_string(k + 1), step1, {x, -1.12f, -0.2f}, {1.3f, 0.4f}, 0.3f, 46);
     }
 
     GameObject& holder = scene::node(w, "PASO2", &all, {0, kScreenCentre + 0.3f, -6});
@@ -70,11 +71,12 @@ GameObject& hydra_template(World& w) {
     scene::sprite(step2, kSheet, "panel_paso2", {5.2f, 5.6f}, 43);
     step2.set_active(false);
     b.BOX_PAS2 = &step2;
-    const float row_y[3] = {2.0f, 1.0f, 0.0f};
-    const int per_row[3] = {4, 5, 5};
+    // Head places on the panel art (its necks end there): rows of 5, 4 and 5.
+    const float row_y[3] = {2.18f, 1.2f, 0.22f};
+    const int per_row[3] = {5, 4, 5};
     int n = 0;
     for (int row = 0; row < 3; ++row) {
-        const float step = row == 0 ? 1.2f : (row == 1 ? 1.0f : 0.9f);
+        const float step = 0.95f;
         const float first = -step * static_cast<float>(per_row[row] - 1) / 2;
         for (int i = 0; i < per_row[row]; ++i, ++n) {
             const Vec3 at{first + step * static_cast<float>(i), row_y[row], -0.1f};

@@ -19,6 +19,7 @@
 #include "popups/load_cartel.h"
 #include "scenes/bonus9_scene.h"
 #include "scenes/cabinet_scene.h"
+#include "scenes/celebration_scene.h"
 #include "scenes/hydra_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/orientation_scene.h"
@@ -76,22 +77,8 @@ Collider3D& sphere(GameObject& o, float radius, bool trigger, std::uint32_t cate
     return c;
 }
 
-// A banner template: a frame picture, an amount text, and its animation.
-GameObject& banner_template(World& w, const std::string& name, const std::string& picture, const char* title,
-                            bool amount) {
-    if (GameObject* t = w.find_template(name)) return *t;
-    GameObject& b = w.create_template(name);
-    sprite(b, "slot_ui", picture, {4.2f, 1.6f}, 20);
-    text(w, "title", &b, {0, amount ? 0.35f : 0, 0}, {3.8f, 0.6f}, amount ? 0.4f : 0.55f, 21).text =
-        std::string("<label>") + title + "</label>";
-    auto& anim = b.add<ANIMAR_CARTEL>();
-    anim.destruiranima = false;
-    if (amount) {
-        TextBox& t = text(w, "tx_win", &b, {0, -0.3f, 0}, {3.8f, 0.8f}, 0.55f, 21);
-        anim.tx_win = &t;
-    }
-    return b;
-}
+// A banner template: its frame, bulbs, texts, flags and animation are the celebrations' scene data.
+GameObject* banner_template(World& w, const char* name) { return win_banner_template(w, name); }
 
 struct Reel {
     GameObject* holder;
@@ -244,7 +231,7 @@ void build_slot_scene(World& w) {
     popups.SONIDO = &sound;
     build_welcome(w, popups);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
-    auto& coins = node(w, "TIRARCOINS", nullptr).add<CREADOR_COINS>();
+    auto& coins = build_coin_creator(w);
 
     GameObject& machine = node(w, "MAQUINA", nullptr, {0, 0.6f, 0});
 
@@ -324,16 +311,13 @@ void build_slot_scene(World& w) {
     btn.SONIDO = &sound;
     build_buttons(w, btn);
 
-    slotc.BIGWIN = &banner_template(w, "BIGWIN", "banner_big", "BIG WIN", true);
-    slotc.MEGAWIN = &banner_template(w, "MEGAWIN", "banner_mega", "MEGA WIN", true);
-    slotc.MINIWIN = &banner_template(w, "MINIWIN", "banner_mini", "WIN", true);
-    slotc.FREESPIN = &banner_template(w, "FREESPIN", "banner_free", "FREE SPINS", true);
-    slotc.FREESPIN_maq8 = &banner_template(w, "FREESPIN_maq8", "banner_free", "FREE SPINS", true);
-    slotc.RESPIN = &banner_template(w, "RESPIN", "banner_respin", "RESPIN", false);
-    slotc.RESPIN->get<ANIMAR_CARTEL>()->RESPIN = true;
-    slotc.REBONUS = &banner_template(w, "REBONUS", "banner_bonus", "BONUS!", false);
-    slotc.REBONUS->get<ANIMAR_CARTEL>()->BONUS_ = true;
-    slotc.REBONUS->get<ANIMAR_CARTEL>()->SPINFREE = false;
+    slotc.BIGWIN = banner_template(w, "BIGWIN");
+    slotc.MEGAWIN = banner_template(w, "MEGAWIN");
+    slotc.MINIWIN = banner_template(w, "MINIWIN");
+    slotc.FREESPIN = banner_template(w, "FREESPIN");
+    slotc.FREESPIN_maq8 = banner_template(w, "FREESPIN_maq8");
+    slotc.RESPIN = banner_template(w, "RESPIN");
+    slotc.REBONUS = banner_template(w, "REBONUS");
 
     slotc.PF_BONUS = {&hydra_template(w), &bonus9_template(w)};
 }

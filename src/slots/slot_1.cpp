@@ -14,8 +14,10 @@
 #include "services/comparte.h"
 #include "settings/sonidos.h"
 #include "settings/vibracion.h"
+#include "slots/cargarmaquina.h"
 #include "slots/creator_slots.h"
 #include "slots/frecuencia_slot.h"
+#include "slots/ordenpay.h"
 #include "slots/premios_slot.h"
 #include "slots/rules/bet_ladder.h"
 #include "slots/rules/machine_catalogue.h"
@@ -50,9 +52,11 @@ void SLOT_1::start() {
         store->set_int("V0024", IDSLOT);
         if (store->get_float("V0026") > 5) store->set_float("V0026", 5);
     }
+    if (cargar) cargar->cargartodo(IDSLOT);
     if (premios) premios->cargarpremios(IDSLOT);
     if (frecuencia) frecuencia->cargarsymbol(IDSLOT);
     N_SLOTS = machine_info(IDSLOT).reels;
+    if (ordenpay) ordenpay->ordenarpay(IDSLOT);
     if (creator) creator->moverSlot(IDSLOT);
     cambiarpremios();
     if (trazos && frecuencia) trazos->mostrarlines(frecuencia->MYLINES, IDSLOT);

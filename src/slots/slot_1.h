@@ -24,6 +24,8 @@ class SLOT_LINE;
 class SONIDOS;
 class COMPARTE;
 class CREATOR_SLOTS;
+class CARGARMAQUINA;
+class ORDENPAY;
 
 class SLOT_1 : public ComponentOf<SLOT_1>, public Inspectable {
 public:
@@ -86,6 +88,8 @@ public:
     SONIDOS* SONIDO = nullptr;
     COMPARTE* comparte = nullptr;
     CREATOR_SLOTS* creator = nullptr;
+    CARGARMAQUINA* cargar = nullptr;  // the machine's art
+    ORDENPAY* ordenpay = nullptr;     // the paytable's layout
     std::array<SLOT_LOADSYMBOL*, 4> loaders{};
     // Row sensors: entry 3 * reel + row, as the window array.
     std::array<SLOT_LINE*, 12> SLOT_L{};

@@ -195,5 +195,19 @@ TEST(DriverSlots, TheGameOpensOnTheSlotScreenAndMachineSwitchesIt) {
     EXPECT_EQ(out[5], "V0017=7");
 }
 
+TEST(DriverSlots, TiltingTheDeviceOnItsSideTurnsTheSlotScreenToLandscapeAndUprightAgain) {
+    Options o;
+    o.scene = "slot_all";
+    o.width = 960;
+    o.height = 540;
+    auto out = run("frames 30\ntilt -1 0\nframes 30\ninspect SLOTS\ninspect accelerometro\n"
+                   "tilt 0 -1\nframes 30\ninspect SLOTS\n",
+                   o);
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_NE(out[3].find("POSICION_VERTICAL=false altura_cartel=-0.75"), std::string::npos) << out[3];
+    EXPECT_EQ(out[4], "DEV_POS=-1 POSICION_H=90 bloqueo=false");
+    EXPECT_NE(out[7].find("POSICION_VERTICAL=true altura_cartel=2.5"), std::string::npos) << out[7];
+}
+
 }  // namespace
 }  // namespace zel

@@ -65,10 +65,32 @@ bool draw_quad(SDL_Renderer* renderer, SDL_Texture* texture, const Vec2 (&corner
     if (poly.n < 3) return false;
 
     const SDL_Color c = to_sdl_color(tint);
-    SDL_Vertex verts[8];
+    SDL_Vertex verts[9];
     for (int i = 0; i < poly.n; ++i) verts[i] = {{poly.v[i].x, poly.v[i].y}, c, {poly.v[i].u, poly.v[i].v}};
-    int indices[18];
+    int indices[24];
     int k = 0;
+    // SDL's software renderer draws two triangles that make an axis-aligned rectangle as a plain
+    // rectangle copy, which loses the turn of a picture turned a quarter; such a quad is drawn as a fan
+    // about its centre instead. Every other quad keeps the simple fan, which rasterises exactly.
+    const Vec2 x_axis = corners[1] - corners[0];
+    const bool quarter_turned = std::fabs(x_axis.x) < std::fabs(x_axis.y);
+    if (quarter_turned) {
+        float cx = 0, cy = 0, cu = 0, cv = 0;
+        for (int i = 0; i < poly.n; ++i) {
+            cx += poly.v[i].x;
+            cy += poly.v[i].y;
+            cu += poly.v[i].u;
+            cv += poly.v[i].v;
+        }
+        const float inv = 1.0f / static_cast<float>(poly.n);
+        verts[poly.n] = {{cx * inv, cy * inv}, c, {cu * inv, cv * inv}};
+        for (int i = 0; i < poly.n; ++i) {
+            indices[k++] = poly.n;
+            indices[k++] = i;
+            indices[k++] = (i + 1) % poly.n;
+        }
+        return SDL_RenderGeometry(renderer, texture, verts, poly.n + 1, indices, k) == 0;
+    }
     for (int i = 1; i + 1 < poly.n; ++i) {
         indices[k++] = 0;
         indices[k++] = i;

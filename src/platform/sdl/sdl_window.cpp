@@ -37,11 +37,14 @@ SdlWindowPlatform::SdlWindowPlatform(World& world, WindowOptions options)
     if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), catalog_);
     if (session_.sensors()) open_accelerometer();
+    vibrator_ = std::make_unique<SdlVibrator>();
+    if (vibrator_->available()) world_.set_service<Vibrator>(vibrator_.get());
     update_screen_size();
 }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
     if (world_.service<SpriteIndex>() == catalog_.get()) world_.set_service<SpriteIndex>(nullptr);
+    if (vibrator_ && world_.service<Vibrator>() == vibrator_.get()) world_.set_service<Vibrator>(nullptr);
     if (accelerometer_) SDL_SensorClose(accelerometer_);
     canvas_.reset();
     renderer_.reset();

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_init.h"
+#include "platform/sdl/sdl_vibrator.h"
 #include "platform/sdl/sprite_catalog.h"
 
 namespace zel {
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<SdlCanvas> canvas_;
     WindowHooks hooks_;
     SDL_Sensor* accelerometer_ = nullptr;
+    std::unique_ptr<SdlVibrator> vibrator_;  // the world's Vibrator while it has a motor
     bool vsync_ = false;
     bool quit_ = false;
     Vec2 pixel_size_{};                 // renderer output in pixels

@@ -1,0 +1,45 @@
+// What one paid spin with its chain came to, and the sums over many of them that become the sampled
+// figures; shared by the Monte Carlo and the game-path run so both report alike.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "sim/figures.h"
+#include "sim/spin_chain.h"
+#include "sim/tally.h"
+#include "slots/rules/evaluation.h"
+
+namespace zel::sim {
+
+inline constexpr std::size_t kMaxPrizeRows = 14;
+
+struct PaidSpinRecord {
+    double pay = 0;  // everything the paid spin and its chain paid, bet multiples
+    double base = 0, free = 0, respin = 0, bonus = 0;
+    bool base_hit = false, free_trigger = false, respin_trigger = false;
+    int hydra = 0, banknote = 0, free_spins = 0, respins = 0;
+    std::array<int, kMaxPrizeRows> row_base{}, row_lines{};
+    std::array<double, kMaxPrizeRows> row_pay{};
+
+    // Adds the winning lines of one evaluated spin of the chain to the row counts (not the hydra bonus's
+    // starting line, which the bonus pays).
+    void add_lines(int machine, const SlotWindow& window, const Evaluation& e, SpinKind kind, int freeold);
+};
+
+struct SpinTallies {
+    std::int64_t n = 0;
+    PayMoments pay;
+    Tally base, free, respin, bonus, hit, base_hit, free_trigger, respin_trigger, hydra, banknote, free_spins,
+        respins;
+    Tally free_chain, respin_chain;  // one sample per chain
+    std::array<Tally, kMaxPrizeRows> row_base, row_lines, row_pay;
+    WinHistogram histogram;
+    double max_pay = 0;
+
+    void add(const PaidSpinRecord& r);
+    void merge(const SpinTallies& o);
+    Figures figures(int machine) const;
+};
+
+}  // namespace zel::sim
