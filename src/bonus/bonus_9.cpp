@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "settings/orientacion.h"
 #include "settings/sonidos.h"
 #include "slots/slot_c.h"
 #include "state/pref_store.h"
@@ -127,7 +128,12 @@ void BONUS_9::led_text(TextBox* box, std::int64_t amount) {
     if (box) SetTextos(*box, short_amount(amount, culture_of(world())), "led9");
 }
 
-void BONUS_9::set_bloqueo(bool on) { locked_orientation = on; }
+void BONUS_9::set_bloqueo(bool on) {
+    locked_orientation = on;
+    if (GameObject* o = world().find("accelerometro")) {
+        if (auto* ori = o->get<ORIENTACION>()) ori->bloqueo = on;
+    }
+}
 
 void BONUS_9::ANIMAR_PANTALLA() {
     ++TIRADA;

@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "settings/idioma.h"
+#include "settings/orientacion.h"
 #include "settings/sonidos.h"
 
 namespace zel {
@@ -67,7 +68,12 @@ void BONUS::sonar(int n) {
     if (SONIDO) SONIDO->sonar(n);
 }
 
-void BONUS::set_bloqueo(bool on) { (void)on; }
+void BONUS::set_bloqueo(bool on) {
+    // The screen does not turn while the bonus is played.
+    if (GameObject* o = world().find("accelerometro")) {
+        if (auto* ori = o->get<ORIENTACION>()) ori->bloqueo = on;
+    }
+}
 
 void BONUS::set_overlay(float alpha) {
     if (FONDONEGRO) FONDONEGRO->color = {0, 0, 0, clamp01(alpha)};

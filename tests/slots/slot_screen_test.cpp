@@ -13,6 +13,7 @@
 #include "slots/slot_loadsymbol.h"
 #include "bonus/bonus_9.h"
 #include "bonus/bonus_hydra.h"
+#include "settings/orientacion.h"
 #include "slot_screen_fixture.h"
 
 namespace zel::testing {
@@ -212,6 +213,7 @@ TEST(SlotScreen, MachineSevenHydraBonusIsPlayedAndItsCashCreditedOnce) {
     // The line's value, row 4 of machine 7 (2.5), is the base in coins: 2.5 x 25 = 62.5, rounded to 62.
     EXPECT_EQ(bonus->cashbase, 62);
     ASSERT_TRUE(screen.run_until([&] { return bonus->BOX[1]->transform().local_scale.x > 0.9f; }, 10));
+    EXPECT_TRUE(screen.get<ORIENTACION>("accelerometro").bloqueo) << "the screen does not turn mid-bonus";
     bonus->click("BOX2");
     ASSERT_TRUE(screen.run_until([&] { return bonus->GOLPES > 0 && bonus->BOX_PAS2->active_self(); }, 10));
     const int hits = 2 + bonus->box_orden[1];
@@ -235,6 +237,7 @@ TEST(SlotScreen, MachineSevenHydraBonusIsPlayedAndItsCashCreditedOnce) {
     EXPECT_EQ(bonus->cash, paid);
     ASSERT_TRUE(screen.run_until_idle(30));
     EXPECT_EQ(screen.world.find("bonus_hydra(Clone)"), nullptr);
+    EXPECT_FALSE(screen.get<ORIENTACION>("accelerometro").bloqueo);
     EXPECT_FALSE(screen.slot().BONUS_);
     EXPECT_EQ(screen.balance(), before - 25 + paid);
     ASSERT_FALSE(screen.get<CREADOR_COINS>("TIRARCOINS").showers().empty());
