@@ -47,7 +47,7 @@ std::string at_least_two_digits(std::int64_t v) {
 
 std::int32_t to_i32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 void set_world_y(GameObject& o, float y) {
@@ -59,10 +59,13 @@ void set_world_y(GameObject& o, float y) {
 }  // namespace
 
 std::string countdown_text(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
-    return at_least_two_digits(hours) + ":" + at_least_two_digits(minutes) + ":" + at_least_two_digits(seconds);
+    return at_least_two_digits(hours) + ":" + at_least_two_digits(minutes) + ":" +
+           at_least_two_digits(seconds);
 }
 
-PrefStore* HUB_GENERAL::store() const { return world().service<PrefStore>(); }
+PrefStore* HUB_GENERAL::store() const {
+    return world().service<PrefStore>();
+}
 
 std::int64_t HUB_GENERAL::balance() {
     const PrefStore* s = store();
@@ -243,8 +246,8 @@ void HUB_GENERAL::mostrar_exp() {
     }
     if (!need && level_without_next_ != NIVEL) {
         level_without_next_ = NIVEL;
-        log_line("HUD: level " + std::to_string(NIVEL) + " has no next level in the level table; experience " +
-                 "is kept but raises no level");
+        log_line("HUD: level " + std::to_string(NIVEL) +
+                 " has no next level in the level table; experience " + "is kept but raises no level");
     }
 
     if (BARRA) {

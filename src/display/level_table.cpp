@@ -6,8 +6,8 @@ namespace zel {
 
 LevelTable build_level_table() {
     LevelTable t{};
-    constexpr std::array<float, 30> kFirst{1,   2,   4,   6,   8,    12,   15,   20,   25,   30,
-                                           40,  50,  75,  100, 150,  200,  300,  400,  500,  700,
+    constexpr std::array<float, 30> kFirst{1,   2,    4,    6,    8,    12,   15,   20,   25,   30,
+                                           40,  50,   75,   100,  150,  200,  300,  400,  500,  700,
                                            900, 1100, 1300, 1500, 1700, 2000, 2300, 2600, 2900, 3200};
     t[0] = 0;
     for (std::size_t i = 0; i < kFirst.size(); ++i) t[i + 1] = kFirst[i];

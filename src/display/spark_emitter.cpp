@@ -65,7 +65,8 @@ void SparkEmitter::emit(int count) {
 
 int SparkEmitter::live() const {
     int n = 0;
-    for (const GameObject* child : object().children()) n += child->get<Spark>() && child->active_self() ? 1 : 0;
+    for (const GameObject* child : object().children())
+        n += child->get<Spark>() && child->active_self() ? 1 : 0;
     return n;
 }
 

@@ -17,11 +17,11 @@ class Spark : public ComponentOf<Spark> {
 public:
     void update() override;
 
-    Vec2 velocity{};      // world units per second
-    float gravity = 0;    // world units per second squared, pulling down
-    float age = 0;        // seconds since it was thrown
-    float lifetime = 1;   // seconds
-    Vec2 birth_size{};    // world units; it shrinks to half by the end
+    Vec2 velocity{};     // world units per second
+    float gravity = 0;   // world units per second squared, pulling down
+    float age = 0;       // seconds since it was thrown
+    float lifetime = 1;  // seconds
+    Vec2 birth_size{};   // world units; it shrinks to half by the end
     float birth_alpha = 1;
 };
 
@@ -34,8 +34,8 @@ public:
 
     SpriteRef sprite;
     Color color{1, 1, 1, 1};
-    float size = 0.16f;     // world units at birth
-    float lifetime = 0.8f;  // seconds
+    float size = 0.16f;                        // world units at birth
+    float lifetime = 0.8f;                     // seconds
     float speed_min = 0.5f, speed_max = 1.4f;  // world units per second
     float angle_min = 20, angle_max = 160;     // degrees from the +x axis; 90 throws straight up
     float gravity = 2.0f;

@@ -13,11 +13,17 @@ void put(TextBox& box, std::string text) {
     box.text = std::move(text);
 }
 
-std::string open(std::string_view style) { return "<" + std::string(style) + ">"; }
-std::string close(std::string_view style) { return "</" + std::string(style) + ">"; }
+std::string open(std::string_view style) {
+    return "<" + std::string(style) + ">";
+}
+std::string close(std::string_view style) {
+    return "</" + std::string(style) + ">";
+}
 
 // The length of the shortest text of a whole number, sign included.
-std::size_t digits_with_sign(std::int64_t n) { return std::to_string(n).size(); }
+std::size_t digits_with_sign(std::int64_t n) {
+    return std::to_string(n).size();
+}
 
 }  // namespace
 
@@ -42,7 +48,9 @@ std::string short2(float x, const Culture& culture) {
     return culture.plain(x);
 }
 
-std::string short3(std::int32_t n) { return shortlong(n); }
+std::string short3(std::int32_t n) {
+    return shortlong(n);
+}
 
 std::string shortlong(std::int64_t n) {
     if (n > 999999) return std::to_string(n / 1000000) + "M";
@@ -55,12 +63,18 @@ std::string profit(float x, const Culture& culture) {
     const float thousands = x / 1000.0f;
     const float millions = x / 1000000.0f;
     switch (c) {
-        case 4: return culture.fixed(thousands, 2) + "K";
-        case 5: return culture.fixed(thousands, 1) + "K";
-        case 6: return culture.fixed(thousands, 0) + "K";
-        case 7: return culture.fixed(millions, 2) + "M";
-        case 8: return culture.fixed(millions, 1) + "M";
-        default: break;
+        case 4:
+            return culture.fixed(thousands, 2) + "K";
+        case 5:
+            return culture.fixed(thousands, 1) + "K";
+        case 6:
+            return culture.fixed(thousands, 0) + "K";
+        case 7:
+            return culture.fixed(millions, 2) + "M";
+        case 8:
+            return culture.fixed(millions, 1) + "M";
+        default:
+            break;
     }
     if (c < 5) return culture.plain(x);
     return culture.fixed(millions, 0) + "M";
@@ -83,10 +97,18 @@ float small_label_scale(std::int32_t n) {
     return 0.035f;
 }
 
-void SetTextos(TextBox& box, std::string_view text, std::string_view style) { put(box, style_span(style, text)); }
-void SetSRING(TextBox& box, std::string_view text, std::string_view style) { SetTextos(box, text, style); }
-void Setneon(TextBox& box, std::string_view text, std::string_view style) { SetTextos(box, text, style); }
-void Setwin(TextBox& box, std::string_view text) { put(box, style_span("win", text)); }
+void SetTextos(TextBox& box, std::string_view text, std::string_view style) {
+    put(box, style_span(style, text));
+}
+void SetSRING(TextBox& box, std::string_view text, std::string_view style) {
+    SetTextos(box, text, style);
+}
+void Setneon(TextBox& box, std::string_view text, std::string_view style) {
+    SetTextos(box, text, style);
+}
+void Setwin(TextBox& box, std::string_view text) {
+    put(box, style_span("win", text));
+}
 
 void SetNUMBER(TextBox& box, std::int32_t n, std::string_view style, const Culture& culture) {
     put(box, style_span(style, culture.grouped(n)));
@@ -96,11 +118,14 @@ void SetNUMBERLONG(TextBox& box, std::int64_t n, std::string_view style, const C
     put(box, style_span(style, culture.grouped(n)));
 }
 
-void SetNUMBER2(TextBox& box, std::int32_t n, std::string_view style) { put(box, style_span(style, short3(n))); }
+void SetNUMBER2(TextBox& box, std::int32_t n, std::string_view style) {
+    put(box, style_span(style, short3(n)));
+}
 
 void SetNUMBERMASTEXTO(TextBox& box, std::int32_t n, std::string_view text, std::string_view style,
                        const Culture& culture) {
-    put(box, std::string(kCoinGlyph) + open(style) + culture.grouped(n) + " " + std::string(text) + close(style));
+    put(box,
+        std::string(kCoinGlyph) + open(style) + culture.grouped(n) + " " + std::string(text) + close(style));
 }
 
 void SetNUMBERMASTEXTO2(TextBox& box, float x, std::string_view text, std::string_view style,
@@ -135,23 +160,25 @@ void Set_tx_nun_tx(TextBox& box, std::string_view text, std::int32_t n, std::str
                    std::string_view style, const Culture& culture) {
     // Through 64 bits, so the most negative amount has a size too.
     const std::int64_t size = n < 0 ? -static_cast<std::int64_t>(n) : n;
-    put(box, open(style) + std::string(text) + (n < 0 ? "-" : "") + culture.grouped(size) + std::string(text1) +
-                 close(style));
+    put(box, open(style) + std::string(text) + (n < 0 ? "-" : "") + culture.grouped(size) +
+                 std::string(text1) + close(style));
 }
 
 void Set_tx_conun_tx(TextBox& box, std::string_view text, std::int64_t n, std::string_view text1,
                      std::string_view style, const Culture& culture) {
     // The size as a real number: the most negative int64 has no positive counterpart.
     const double size = n < 0 ? -static_cast<double>(n) : static_cast<double>(n);
-    put(box, open(style) + std::string(text) + (n < 0 ? "-" : "") + profit(static_cast<float>(size), culture) +
-                 std::string(text1) + close(style));
+    put(box, open(style) + std::string(text) + (n < 0 ? "-" : "") +
+                 profit(static_cast<float>(size), culture) + std::string(text1) + close(style));
 }
 
 void Setdenom(TextBox& box, std::int32_t n, std::string_view style, const Culture& culture) {
     put(box, style_span(style, "$" + short2(static_cast<float>(n), culture)));
 }
 
-void Setpaytext(TextBox& box, std::int64_t n, std::string_view style) { put(box, style_span(style, shortlong(n))); }
+void Setpaytext(TextBox& box, std::int64_t n, std::string_view style) {
+    put(box, style_span(style, shortlong(n)));
+}
 
 void Setpaytextmaq8(TextBox& box, std::int32_t a, std::int32_t b, const Culture& culture) {
     put(box, style_span("paytable8", short1(static_cast<float>(a), culture)) + "\n" +

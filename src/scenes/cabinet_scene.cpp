@@ -35,6 +35,9 @@ constexpr float kCoverZ = 5.0f;
 constexpr Vec3 kGlassCentre{0, 2.361f, kValuesZ};
 constexpr Vec2 kGlassSize{4.9f, 1.46f};
 constexpr float kTableMaxScale = 0.8f;
+// Machine 9's banknote panel covers the glass; its table lies under the banknotes, shown when they fade.
+constexpr Vec3 kBanknotesCentre{0, 1.891f, kValuesZ};
+constexpr Vec2 kBanknotesSize{4.8f, 0.76f};
 // Upper frame pieces round the glass (right, left, top).
 constexpr Vec3 kUpperRightAt{2.6f, 2.51f, -0.1f};
 constexpr Vec3 kUpperLeftAt{-2.6f, 2.51f, -0.1f};
@@ -138,8 +141,8 @@ void build_cabinet(World& world, GameObject& machine, SLOT_1& slot) {
     // The paytable: twelve value boxes and each machine's combinations, fitted into the glass.
     GameObject& table = node(world, "PAYTABLE", &sign_frame, kGlassCentre);
     orden.tabla = &table;
-    orden.centro = kGlassCentre;
-    orden.vidrio = kGlassSize;
+    orden.vidrio = {kGlassCentre, kGlassSize};
+    orden.vidrio_maquina[8] = ORDENPAY::Vidrio{kBanknotesCentre, kBanknotesSize};
     orden.escala_max = kTableMaxScale;
     for (int k = 0; k < 12; ++k) {
         GameObject& box = node(world, "PAY" + std::to_string(k), &table, {});

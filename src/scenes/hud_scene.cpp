@@ -15,6 +15,7 @@
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 #include "popups/load_cartel.h"
+#include "scenes/scene_kit.h"
 
 namespace zel {
 namespace {
@@ -22,8 +23,8 @@ namespace {
 constexpr const char* kSheet = "hud";
 constexpr float kStripY = 4.4f;  // middle of the strip
 
-// Draw orders: the strip under everything; the wheel button just above it but below the cabinet
-// (order -10), so that slid out it is hidden behind the machine; the rest above the machine and its
+// Draw orders: the strip under everything; the wheel button just above it but below every picture of
+// the machine, so that slid out it is hidden behind the cabinet; the rest above the machine and its
 // buttons but below the win banners (20) and the popups (30).
 constexpr int kStripOrder = -12;
 constexpr int kWheelOrder = -11;
@@ -33,47 +34,22 @@ constexpr int kTextOrder = 14;
 constexpr int kTagOrder = 16;
 constexpr int kSparkOrder = 18;
 
-// The popup manager is built after the HUD, so its reference is wired once the scene is complete.
-class HudPopupWiring : public ComponentOf<HudPopupWiring> {
-public:
-    void awake() override {
-        auto* hub = object().get<HUB_GENERAL>();
-        GameObject* popups = world().find("LOAD_CARTEL");
-        if (hub && popups && !hub->LOAD_CARTEL) hub->LOAD_CARTEL = popups->get<LOAD_CARTEL>();
-    }
-};
-
-GameObject& piece(World& w, const std::string& name, GameObject* parent, Vec3 at) {
-    GameObject& o = w.create(name, parent);
-    o.transform().local_position = at;
-    return o;
+// A text box of the slot screen's style table, aligned as asked.
+TextBox& caption(World& w, const std::string& name, GameObject* parent, Vec3 at, Vec2 box, float scale,
+                 HAlign halign = HAlign::Center) {
+    TextBox& t = scene::text(w, "slot", name, parent, at, box, scale, kTextOrder);
+    t.halign = halign;
+    return t;
 }
 
 SpriteRenderer& picture(GameObject& o, const std::string& name, Vec2 size, int order) {
-    auto& s = o.add<SpriteRenderer>();
-    s.sprite = {kSheet, name};
-    s.size = size;
-    s.order = order;
-    return s;
-}
-
-TextBox& caption(World& w, const std::string& name, GameObject* parent, Vec3 at, Vec2 box, float scale,
-                 HAlign halign = HAlign::Center) {
-    GameObject& o = piece(w, name, parent, at);
-    auto& t = o.add<TextBox>();
-    t.styles = "slot";
-    t.box = box;
-    t.text_scale = scale;
-    t.halign = halign;
-    t.order = kTextOrder;
-    return t;
+    return scene::sprite(o, kSheet, name, size, order);
 }
 
 }  // namespace
 
 void build_hud(World& world, HUB_GENERAL& hub) {
     GameObject& root = hub.object();
-    root.add<HudPopupWiring>();
 
     // Scene data of the behaviour: an ease-out for the slides (it arrives by t = 0.8 and stays) and
     // a quick swell of a quarter for the coin counter.
@@ -83,49 +59,52 @@ void build_hud(World& world, HUB_GENERAL& hub) {
     hub.material2 = "";
     hub.hide_coin_glyph = true;
 
-    picture(piece(world, "HUD_FONDO", &root, {0, kStripY, 0.5f}), "hud_strip", {5.5f, 0.84f}, kStripOrder);
+    picture(scene::node(world, "HUD_FONDO", &root, {0, kStripY, 0.5f}), "hud_strip", {5.5f, 0.84f},
+            kStripOrder);
 
     // Level, experience bar and sparks.
-    picture(piece(world, "NIVEL_ICONO", &root, {-2.36f, kStripY, 0}), "level_badge", {0.6f, 0.6f}, kIconOrder);
+    picture(scene::node(world, "NIVEL_ICONO", &root, {-2.36f, kStripY, 0}), "level_badge", {0.6f, 0.6f},
+            kIconOrder);
     hub.T_LEVEL = &caption(world, "T_LEVEL", &root, {-1.5f, 4.62f, 0}, {1.0f, 0.24f}, 0.2f, HAlign::Left);
-    GameObject& frame = piece(world, "barrax2", &root, {-1.53f, 4.29f, 0});
+    GameObject& frame = scene::node(world, "barrax2", &root, {-1.53f, 4.29f, 0});
     hub.barrax2 = &picture(frame, "bar_frame", {1.16f, 0.22f}, kFrameOrder);
     hub.barrax2->color = {0.95f, 0.95f, 0.5f, 0.64f};
-    GameObject& fill = piece(world, "BARRA", &root, {-2.07f, 4.29f, 0});
+    GameObject& fill = scene::node(world, "BARRA", &root, {-2.07f, 4.29f, 0});
     auto& fill_picture = picture(fill, "bar_fill", {1.08f, 0.12f}, kFrameOrder + 1);
     fill_picture.pivot = {0, 0.5f};  // grows from its left end as its X scale goes 0..1
     fill.transform().local_scale.x = 0;
     hub.BARRA = &fill;
-    GameObject& sparks = piece(world, "particulas", &root, {-1.5f, 4.3f, 0});
+    GameObject& sparks = scene::node(world, "particulas", &root, {-1.5f, 4.3f, 0});
     hub.particulas = &sparks.add<SparkEmitter>();
     hub.particulas->sprite = {kSheet, "spark"};
     hub.particulas->color = {1, 0.95f, 0.6f, 1};
     hub.particulas->order = kSparkOrder;
-    GameObject& sound = piece(world, "sonido", &root, {-1.03f, 4.62f, 0});
+    GameObject& sound = scene::node(world, "sonido", &root, {-1.03f, 4.62f, 0});
     picture(sound, "sound_on", {0.2f, 0.2f}, kIconOrder);
     hub.sonido = &sound;
 
     // Experience doubling badge.
-    GameObject& x2 = piece(world, "storex2", &root, {-0.63f, kStripY, 0});
+    GameObject& x2 = scene::node(world, "storex2", &root, {-0.63f, kStripY, 0});
     hub.storex2 = &picture(x2, "x2_badge", {0.64f, 0.56f}, kFrameOrder);
     hub.T_XPX2 = &caption(world, "T_XPX2", &x2, {0, -0.01f, 0}, {0.64f, 0.5f}, 0.28f);
 
     // Coin counter: the coin picture stands in the room the hidden "@" keeps at the text's left end.
-    GameObject& cash = piece(world, "T_CASH_go", &root, {0.72f, kStripY, 0});
+    GameObject& cash = scene::node(world, "T_CASH_go", &root, {0.72f, kStripY, 0});
     hub.T_CASH_go = &cash;
-    picture(piece(world, "T_CASH_marco", &cash, {0, 0, 0}), "cash_frame", {1.72f, 0.5f}, kFrameOrder);
-    picture(piece(world, "T_CASH_moneda", &cash, {-0.83f, 0, 0}), "coin", {0.42f, 0.42f}, kIconOrder);
+    picture(scene::node(world, "T_CASH_marco", &cash, {0, 0, 0}), "cash_frame", {1.72f, 0.5f}, kFrameOrder);
+    picture(scene::node(world, "T_CASH_moneda", &cash, {-0.83f, 0, 0}), "coin", {0.42f, 0.42f}, kIconOrder);
     hub.T_CASH = &caption(world, "T_CASH", &cash, {0.03f, 0, 0}, {1.6f, 0.5f}, 0.35f, HAlign::Left);
 
     // Store button and the sale tag.
-    GameObject& store = piece(world, "TIENDA", &root, {1.88f, 4.44f, 0});
+    GameObject& store = scene::node(world, "TIENDA", &root, {1.88f, 4.44f, 0});
     picture(store, "store_button", {0.6f, 0.5f}, kFrameOrder);
     hub.T_STOREBUY = &caption(world, "T_STOREBUY", &store, {0, 0.08f, 0}, {0.6f, 0.22f}, 0.24f);
     hub.T_STOREBUYCOINS = &caption(world, "T_STOREBUYCOINS", &store, {0, -0.1f, 0}, {0.6f, 0.2f}, 0.19f);
     // "SALE" from the tag's left end, the countdown to its right end.
-    GameObject& sale = piece(world, "SALE", &root, {1.9f, 4.05f, 0});
+    GameObject& sale = scene::node(world, "SALE", &root, {1.9f, 4.05f, 0});
     picture(sale, "sale_badge", {1.16f, 0.28f}, kTagOrder);
-    hub.T_OFERTA = &caption(world, "T_OFERTA", &sale, {-0.27f, 0.005f, 0}, {0.4f, 0.24f}, 0.15f, HAlign::Left);
+    hub.T_OFERTA =
+        &caption(world, "T_OFERTA", &sale, {-0.27f, 0.005f, 0}, {0.4f, 0.24f}, 0.15f, HAlign::Left);
     hub.T_OFERTATIME =
         &caption(world, "T_OFERTATIME", &sale, {0.17f, 0.005f, 0}, {0.6f, 0.24f}, 0.15f, HAlign::Right);
     hub.T_OFERTA->order = hub.T_OFERTATIME->order = kTagOrder + 1;
@@ -134,8 +113,8 @@ void build_hud(World& world, HUB_GENERAL& hub) {
 
     // Wheel button: hidden (2 units down, switched off) until there are tickets. The lobby's touch
     // handling knows its touch target as "irarueda".
-    GameObject& wheel = piece(world, "RULETA", &root, {0, -2, 0});
-    GameObject& wheel_button = piece(world, "irarueda", &wheel, {2.43f, kStripY + 0.05f, 0});
+    GameObject& wheel = scene::node(world, "RULETA", &root, {0, -2, 0});
+    GameObject& wheel_button = scene::node(world, "irarueda", &wheel, {2.43f, kStripY + 0.05f, 0});
     picture(wheel_button, "wheel_button", {0.5f, 0.5f}, kWheelOrder);
     wheel_button.add<Collider2D>().size = {0.5f, 0.5f};
     wheel.set_active(false);

@@ -229,6 +229,7 @@ void build_slot_scene(World& w) {
     build_hud(w, hub);
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
     popups.SONIDO = &sound;
+    hub.LOAD_CARTEL = &popups;
     build_welcome(w, popups);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
     auto& coins = build_coin_creator(w);

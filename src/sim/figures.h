@@ -2,6 +2,7 @@
 // them: per paid spin, in bet multiples, with the features a paid spin leads to counted in it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ namespace zel::sim {
 struct Estimate {
     double value = 0;
     double half_width = 0;
-    bool contains(double x) const { return std::abs(x - value) <= half_width; }
+    // Inside the interval, allowing for rounding in the last digits of an exact figure.
+    bool contains(double x) const { return std::abs(x - value) <= half_width + 1e-9 * std::max(1.0, std::abs(x)); }
 };
 
 struct RowFigures {

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "bonus/banknote_offer.h"
 #include "bonus/hydra_rules.h"
 #include "engine/random.h"
+#include "sim/exact_par.h"
 #include "sim/reel_model.h"
 #include "sim/spin_chain.h"
 #include "slots/rules/bet_ladder.h"
@@ -18,6 +21,9 @@
 
 namespace zel::sim {
 namespace {
+
+// A chain this long is one that never ends (a table whose free spins give more than one free spin each).
+constexpr std::int64_t kMaxChain = 1000000;
 
 class Player {
 public:
@@ -29,7 +35,9 @@ public:
     PaidSpinRecord paid_spin() {
         PaidSpinRecord rec;
         ReelSetState st;
+        std::int64_t chained = 0;
         do {
+            if (++chained > kMaxChain) throw ParError("the free spins of this table never end");
             const SpinStart start = begin_spin(machine_, st, reels_);
             // The stop modes are drawn for every spin, as the game does, also for wheels that hold.
             const StopModes modes = draw_stop_modes(machine_, balance_, 0, rng_);
@@ -150,23 +158,33 @@ McReport run_monte_carlo(int machine, const WeightTable& table, const McOptions&
     std::vector<SpinTallies> results(blocks);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
+    std::atomic<bool> stopped{false};
+    std::mutex failed_lock;
+    std::exception_ptr failed;
     auto work = [&] {
-        for (std::size_t b = next++; b < blocks; b = next++) {
+        for (std::size_t b = next++; b < blocks && !stopped; b = next++) {
             const std::int64_t n = std::min<std::int64_t>(kBlockSpins, spins - static_cast<std::int64_t>(b) * kBlockSpins);
-            results[b] = play_block(machine, table, options, b, n);
+            try {
+                results[b] = play_block(machine, table, options, b, n);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(failed_lock);
+                if (!failed) failed = std::current_exception();
+                stopped = true;  // the other workers stop after their block
+            }
             ++done;
         }
     };
     std::vector<std::thread> pool;
     for (unsigned k = 0; k < threads; ++k) pool.emplace_back(work);
     if (options.progress) {
-        while (done.load() < blocks) {
-            options.progress(static_cast<double>(done.load()) / static_cast<double>(blocks));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int tick = 0; done.load() < blocks && !stopped; ++tick) {
+            if (tick % 10 == 0) options.progress(static_cast<double>(done.load()) / static_cast<double>(blocks));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         options.progress(1.0);
     }
     for (std::thread& t : pool) t.join();
+    if (failed) std::rethrow_exception(failed);
     for (const SpinTallies& r : results) report.tallies.merge(r);
     report.figures = report.tallies.figures(machine);
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

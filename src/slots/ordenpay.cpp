@@ -132,17 +132,21 @@ void ORDENPAY::encajar(int rows) {
     if (IDSLOT >= 1 && IDSLOT <= 9) {
         if (const GameObject* art = arte[static_cast<std::size_t>(IDSLOT - 1)]) add_drawn(*art, {0, 0}, {1, 1}, b);
     }
+    Vidrio glass = vidrio;
+    if (IDSLOT >= 1 && IDSLOT <= 9) {
+        if (const auto& own = vidrio_maquina[static_cast<std::size_t>(IDSLOT - 1)]) glass = *own;
+    }
     escala = escala_max;
     Vec2 middle{0, 0};
     if (!b.empty()) {
         const float w = b.x1 - b.x0, h = b.y1 - b.y0;
-        if (w > 0) escala = std::min(escala, vidrio.x / w);
-        if (h > 0) escala = std::min(escala, vidrio.y / h);
+        if (w > 0) escala = std::min(escala, glass.medida.x / w);
+        if (h > 0) escala = std::min(escala, glass.medida.y / h);
         middle = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
     }
     Transform& t = tabla->transform();
     t.local_scale = {escala, escala, 1};
-    t.local_position = {centro.x - escala * middle.x, centro.y - escala * middle.y, centro.z};
+    t.local_position = {glass.centro.x - escala * middle.x, glass.centro.y - escala * middle.y, glass.centro.z};
 }
 
 void ORDENPAY::inspect(FieldList& out) const {

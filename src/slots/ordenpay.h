@@ -38,8 +38,13 @@ public:
     PREMIOS_SLOT* premios = nullptr;    // how many rows the open machine shows (all placed boxes without it)
     // The glass the table must fit: its centre in the table's parent frame and its size there. The table
     // is drawn as large as fits, never above `escala_max`.
-    Vec3 centro{};
-    Vec2 vidrio{5, 1.5f};
+    struct Vidrio {
+        Vec3 centro{};
+        Vec2 medida{5, 1.5f};
+    };
+    Vidrio vidrio;
+    // A machine whose own pictures take part of the glass fits its table into what they leave (by id - 1).
+    std::array<std::optional<Vidrio>, 9> vidrio_maquina{};
     float escala_max = 1;
 
     int IDSLOT = 0;

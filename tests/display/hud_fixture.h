@@ -107,7 +107,8 @@ public:
     }
     int popup_requests(int id) {
         int n = 0;
-        for (const PopupRequest& r : popups().requests()) n += r.kind == PopupRequest::Kind::Cartel && r.modo == 1 && r.id == id;
+        for (const PopupRequest& r : popups().requests())
+            n += r.kind == PopupRequest::Kind::Cartel && r.modo == 1 && r.id == id;
         return n;
     }
     void run(double seconds) { platform.run_seconds(seconds); }

@@ -12,8 +12,12 @@ namespace {
 
 constexpr double kFrame = HeadlessPlatform::kStep;
 
-std::string yellow(const std::string& s) { return "<neon_yellow>" + s + "</neon_yellow>"; }
-std::string red(const std::string& s) { return "<neon_red>" + s + "</neon_red>"; }
+std::string yellow(const std::string& s) {
+    return "<neon_yellow>" + s + "</neon_yellow>";
+}
+std::string red(const std::string& s) {
+    return "<neon_red>" + s + "</neon_red>";
+}
 
 TEST(Hud, FirstRefreshShowsBalanceLevelAndCaptions) {
     HudScreen hud([](PrefStore& s) { s.set_int("V003", 7); });
@@ -129,11 +133,13 @@ TEST(Hud, LevelRuleRaisesLevelsOpensTheLevelPopupOnceAndFillsTheBar) {
         EXPECT_EQ(hud.store.get_int("V003"), c.level_after) << c.what;
         EXPECT_EQ(hud.hub().NIVEL, c.level_after) << c.what;
         EXPECT_FLOAT_EQ(hud.store.get_float("V002"), c.xp_after) << c.what;
-        EXPECT_NEAR(hud.get<SpriteRenderer>("BARRA").object().transform().local_scale.x, c.bar, 1e-6) << c.what;
+        EXPECT_NEAR(hud.get<SpriteRenderer>("BARRA").object().transform().local_scale.x, c.bar, 1e-6)
+            << c.what;
         EXPECT_EQ(hud.text("T_LEVEL"), yellow("LEVEL " + std::to_string(c.level_after))) << c.what;
         const bool gained = c.level_after != c.level;
         EXPECT_EQ(hud.popup_requests(6), gained ? 1 : 0) << c.what;
-        EXPECT_EQ(logs.count("EL NIVEL ACTUAL ES: " + std::to_string(c.level_after)), gained ? 1 : 0) << c.what;
+        EXPECT_EQ(logs.count("EL NIVEL ACTUAL ES: " + std::to_string(c.level_after)), gained ? 1 : 0)
+            << c.what;
         EXPECT_GE(hud.popups().level_panel_refreshes(), 5) << c.what;
     }
 }
@@ -322,8 +328,8 @@ TEST(Hud, AScreenTallerThanNineBySixteenIsLetterboxed) {
         Camera::Rect viewport;
     };
     const Case cases[] = {
-        {{540, 960}, {0, 0, 1, 1}},      // 9:16 exactly: as it is
-        {{600, 960}, {0, 0, 1, 1}},      // wider: as it is
+        {{540, 960}, {0, 0, 1, 1}},  // 9:16 exactly: as it is
+        {{600, 960}, {0, 0, 1, 1}},  // wider: as it is
         {{540, 1200}, {0, 0.1f, 1, 0.8f}},
         {{1080, 2400}, {0, 0.1f, 1, 0.8f}},
     };

@@ -32,50 +32,66 @@ TEST(TextSetters, BuildTheirTextsWithTheCulturesSeparators) {
          "<CARTEL_BLANCO>hi</CARTEL_BLANCO>", "<CARTEL_BLANCO>hi</CARTEL_BLANCO>"},
         {"Setneon", [](TextBox& b, const Culture&) { Setneon(b, "", "neon_red"); }, "<neon_red></neon_red>",
          "<neon_red></neon_red>"},
-        {"Setwin", [](TextBox& b, const Culture&) { Setwin(b, "1,000"); }, "<win>1,000</win>", "<win>1,000</win>"},
+        {"Setwin", [](TextBox& b, const Culture&) { Setwin(b, "1,000"); }, "<win>1,000</win>",
+         "<win>1,000</win>"},
         {"SetNUMBER", [](TextBox& b, const Culture& c) { SetNUMBER(b, 1234567, "cash", c); },
          "<cash>1,234,567</cash>", "<cash>1.234.567</cash>"},
         {"SetNUMBER negative", [](TextBox& b, const Culture& c) { SetNUMBER(b, -1500, "cash", c); },
          "<cash>-1,500</cash>", "<cash>-1.500</cash>"},
         {"SetNUMBERLONG", [](TextBox& b, const Culture& c) { SetNUMBERLONG(b, 9876543210123, "score", c); },
          "<score>9,876,543,210,123</score>", "<score>9.876.543.210.123</score>"},
-        {"SetNUMBER2", [](TextBox& b, const Culture&) { SetNUMBER2(b, 12345, "bonus"); }, "<bonus>12K</bonus>",
-         "<bonus>12K</bonus>"},
-        {"SetNUMBERMASTEXTO", [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO(b, 2500, "COINS", "CARTEL_BLANCO", c); },
+        {"SetNUMBER2", [](TextBox& b, const Culture&) { SetNUMBER2(b, 12345, "bonus"); },
+         "<bonus>12K</bonus>", "<bonus>12K</bonus>"},
+        {"SetNUMBERMASTEXTO",
+         [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO(b, 2500, "COINS", "CARTEL_BLANCO", c); },
          "<coin>A</coin><CARTEL_BLANCO>2,500 COINS</CARTEL_BLANCO>",
          "<coin>A</coin><CARTEL_BLANCO>2.500 COINS</CARTEL_BLANCO>"},
-        {"SetNUMBERMASTEXTO2 at 10,000", [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO2(b, 10000.0f, "XP", "CARTEL_AMARILLO", c); },
-         "<CARTEL_AMARILLO>10,000.00 XP</CARTEL_AMARILLO>", "<CARTEL_AMARILLO>10.000,00 XP</CARTEL_AMARILLO>"},
-        {"SetNUMBERMASTEXTO2 above 10,000", [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO2(b, 10000.5f, "XP", "CARTEL_AMARILLO", c); },
+        {"SetNUMBERMASTEXTO2 at 10,000",
+         [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO2(b, 10000.0f, "XP", "CARTEL_AMARILLO", c); },
+         "<CARTEL_AMARILLO>10,000.00 XP</CARTEL_AMARILLO>",
+         "<CARTEL_AMARILLO>10.000,00 XP</CARTEL_AMARILLO>"},
+        {"SetNUMBERMASTEXTO2 above 10,000",
+         [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO2(b, 10000.5f, "XP", "CARTEL_AMARILLO", c); },
          "<CARTEL_AMARILLO>10,001 XP</CARTEL_AMARILLO>", "<CARTEL_AMARILLO>10.001 XP</CARTEL_AMARILLO>"},
-        {"SetNUMBERMASTEXTO2 small", [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO2(b, 12.5f, "XP", "S", c); },
-         "<S>12.50 XP</S>", "<S>12,50 XP</S>"},
-        {"SetTEXTOMASNUMBER", [](TextBox& b, const Culture& c) { SetTEXTOMASNUMBER(b, 4500, "WIN ", "S", c); },
-         "<S>WIN 4,500</S>", "<S>WIN 4.500</S>"},
-        {"SetTEXTOMASNUMBER2", [](TextBox& b, const Culture& c) { SetTEXTOMASNUMBER2(b, 1234567, "neon_yellow", c); },
+        {"SetNUMBERMASTEXTO2 small",
+         [](TextBox& b, const Culture& c) { SetNUMBERMASTEXTO2(b, 12.5f, "XP", "S", c); }, "<S>12.50 XP</S>",
+         "<S>12,50 XP</S>"},
+        {"SetTEXTOMASNUMBER",
+         [](TextBox& b, const Culture& c) { SetTEXTOMASNUMBER(b, 4500, "WIN ", "S", c); }, "<S>WIN 4,500</S>",
+         "<S>WIN 4.500</S>"},
+        {"SetTEXTOMASNUMBER2",
+         [](TextBox& b, const Culture& c) { SetTEXTOMASNUMBER2(b, 1234567, "neon_yellow", c); },
          "<neon_yellow>@1,234,567</neon_yellow>", "<neon_yellow>@1.234.567</neon_yellow>"},
-        {"SetTEXTOMASNUMBER3", [](TextBox& b, const Culture& c) { SetTEXTOMASNUMBER3(b, 50000, "x", "S", c); },
-         "<S>x50,000</S>", "<S>x50.000</S>"},
-        {"SetNUMBERMONEDA before", [](TextBox& b, const Culture& c) { SetNUMBERMONEDA(b, 1500, 0, "CARTEL_AMARILLO", c); },
+        {"SetTEXTOMASNUMBER3",
+         [](TextBox& b, const Culture& c) { SetTEXTOMASNUMBER3(b, 50000, "x", "S", c); }, "<S>x50,000</S>",
+         "<S>x50.000</S>"},
+        {"SetNUMBERMONEDA before",
+         [](TextBox& b, const Culture& c) { SetNUMBERMONEDA(b, 1500, 0, "CARTEL_AMARILLO", c); },
          "<coin>A</coin><CARTEL_AMARILLO>1,500</CARTEL_AMARILLO>",
          "<coin>A</coin><CARTEL_AMARILLO>1.500</CARTEL_AMARILLO>"},
-        {"SetNUMBERMONEDA after", [](TextBox& b, const Culture& c) { SetNUMBERMONEDA(b, 1500, 1, "CARTEL_AMARILLO", c); },
+        {"SetNUMBERMONEDA after",
+         [](TextBox& b, const Culture& c) { SetNUMBERMONEDA(b, 1500, 1, "CARTEL_AMARILLO", c); },
          "<CARTEL_AMARILLO>1,500</CARTEL_AMARILLO><coin>A</coin>",
          "<CARTEL_AMARILLO>1.500</CARTEL_AMARILLO><coin>A</coin>"},
-        {"Set_tx_nun_tx negative", [](TextBox& b, const Culture& c) { Set_tx_nun_tx(b, "", -2500, " coins", "S", c); },
+        {"Set_tx_nun_tx negative",
+         [](TextBox& b, const Culture& c) { Set_tx_nun_tx(b, "", -2500, " coins", "S", c); },
          "<S>-2,500 coins</S>", "<S>-2.500 coins</S>"},
-        {"Set_tx_nun_tx most negative", [](TextBox& b, const Culture& c) { Set_tx_nun_tx(b, "a", std::numeric_limits<std::int32_t>::min(), "b", "S", c); },
+        {"Set_tx_nun_tx most negative",
+         [](TextBox& b, const Culture& c) {
+             Set_tx_nun_tx(b, "a", std::numeric_limits<std::int32_t>::min(), "b", "S", c);
+         },
          "<S>a-2,147,483,648b</S>", "<S>a-2.147.483.648b</S>"},
         {"Set_tx_conun_tx", [](TextBox& b, const Culture& c) { Set_tx_conun_tx(b, "+", 98765, "", "S", c); },
          "<S>+98.8K</S>", "<S>+98,8K</S>"},
-        {"Set_tx_conun_tx negative", [](TextBox& b, const Culture& c) { Set_tx_conun_tx(b, "", -4500000, "!", "S", c); },
+        {"Set_tx_conun_tx negative",
+         [](TextBox& b, const Culture& c) { Set_tx_conun_tx(b, "", -4500000, "!", "S", c); },
          "<S>-4.50M!</S>", "<S>-4,50M!</S>"},
-        {"Setdenom 999", [](TextBox& b, const Culture& c) { Setdenom(b, 999, "cash", c); }, "<cash>$999</cash>",
-         "<cash>$999</cash>"},
-        {"Setdenom 1000", [](TextBox& b, const Culture& c) { Setdenom(b, 1000, "cash", c); }, "<cash>$1K</cash>",
-         "<cash>$1K</cash>"},
-        {"Setdenom 2500", [](TextBox& b, const Culture& c) { Setdenom(b, 2500, "cash", c); }, "<cash>$2.5K</cash>",
-         "<cash>$2,5K</cash>"},
+        {"Setdenom 999", [](TextBox& b, const Culture& c) { Setdenom(b, 999, "cash", c); },
+         "<cash>$999</cash>", "<cash>$999</cash>"},
+        {"Setdenom 1000", [](TextBox& b, const Culture& c) { Setdenom(b, 1000, "cash", c); },
+         "<cash>$1K</cash>", "<cash>$1K</cash>"},
+        {"Setdenom 2500", [](TextBox& b, const Culture& c) { Setdenom(b, 2500, "cash", c); },
+         "<cash>$2.5K</cash>", "<cash>$2,5K</cash>"},
         {"Setpaytext", [](TextBox& b, const Culture&) { Setpaytext(b, 25000000000, "paytableON"); },
          "<paytableON>25000M</paytableON>", "<paytableON>25000M</paytableON>"},
         {"Setpaytextmaq8", [](TextBox& b, const Culture& c) { Setpaytextmaq8(b, 12500, 2500000, c); },
@@ -85,7 +101,8 @@ TEST(TextSetters, BuildTheirTextsWithTheCulturesSeparators) {
          "<ruleta_blanco>7\n5\nK\n</ruleta_blanco>", "<ruleta_blanco>7\n5\nK\n</ruleta_blanco>"},
     };
     for (const SetterCase& c : cases) {
-        for (const auto& [culture, expected] : {std::pair{&kEnglish, c.english}, std::pair{&kGerman, c.german}}) {
+        for (const auto& [culture, expected] :
+             {std::pair{&kEnglish, c.english}, std::pair{&kGerman, c.german}}) {
             TextBox box;
             box.text = "old";
             box.first_visible_char = 7;
@@ -116,15 +133,18 @@ TEST(TextSetters, ScaleRulesChangeAtTheirLengthBoundariesCountingTheSign) {
         float counter, label;
     };
     const Case cases[] = {
-        {0, 0.35f, 0.07f},           {9999, 0.35f, 0.07f},         {-999, 0.35f, 0.07f},
-        {-1000, 0.30f, 0.055f},      {10000, 0.30f, 0.055f},       {999999, 0.30f, 0.055f},
-        {1000000, 0.27f, 0.04f},     {99999999, 0.27f, 0.04f},     {100000000, 0.22f, 0.035f},
-        {123456789, 0.22f, 0.035f},  {-12345678, 0.22f, 0.035f},   {1000000000, 0.20f, 0.035f},
+        {0, 0.35f, 0.07f},           {9999, 0.35f, 0.07f},
+        {-999, 0.35f, 0.07f},        {-1000, 0.30f, 0.055f},
+        {10000, 0.30f, 0.055f},      {999999, 0.30f, 0.055f},
+        {1000000, 0.27f, 0.04f},     {99999999, 0.27f, 0.04f},
+        {100000000, 0.22f, 0.035f},  {123456789, 0.22f, 0.035f},
+        {-12345678, 0.22f, 0.035f},  {1000000000, 0.20f, 0.035f},
         {-123456789, 0.20f, 0.035f}, {std::numeric_limits<std::int64_t>::min(), 0.20f, 0.035f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(coin_counter_scale(c.n), c.counter) << c.n;
-        if (c.n >= std::numeric_limits<std::int32_t>::min() && c.n <= std::numeric_limits<std::int32_t>::max()) {
+        if (c.n >= std::numeric_limits<std::int32_t>::min() &&
+            c.n <= std::numeric_limits<std::int32_t>::max()) {
             EXPECT_EQ(small_label_scale(static_cast<std::int32_t>(c.n)), c.label) << c.n;
         }
     }
