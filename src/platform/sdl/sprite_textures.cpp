@@ -81,4 +81,15 @@ SDL_Texture* SpriteTextures::get(const SpriteRef& ref, float screen_scale) {
     return e.texture.get();
 }
 
+std::size_t SpriteTextures::texture_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, e] : entries_) {
+        int w = 0, h = 0;
+        if (e.texture && SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &w, &h) == 0) {
+            bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        }
+    }
+    return bytes;
+}
+
 }  // namespace zel::sdl

@@ -29,6 +29,8 @@ public:
 
     SpriteCatalog& catalog() { return *catalog_; }
     std::size_t rasterise_count() const { return rasterised_; }  // SVG renders so far (re-renders included)
+    // Pixels held by the textures now, at 4 bytes each.
+    std::size_t texture_bytes() const;
 
 private:
     struct Entry {
