@@ -2,7 +2,8 @@
 // picture fitted into its cell on a plain dark ground with its name and native size under it, grouped
 // under a heading per sheet - one look tells whether a sheet lacks a picture or one renders wrongly.
 //
-//   zelvano-contact [ASSETS_DIR [OUT.png]]     defaults: the built-in assets folder, contact.png
+//   zelvano-contact [ASSETS_DIR [OUT.png [PART]]]   defaults: the built-in assets folder, contact.png;
+//   with PART only the sheets whose names hold it (a long sheet list makes a tall picture)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -38,13 +39,14 @@ struct Sheet {
     std::vector<std::string> sprites;
 };
 
-std::vector<Sheet> read_sheets(zel::sdl::SpriteCatalog& catalog) {
+std::vector<Sheet> read_sheets(zel::sdl::SpriteCatalog& catalog, const std::string& part) {
     std::vector<Sheet> sheets;
     std::error_code ec;
     const fs::path root = fs::path(catalog.asset_dir()) / "sheets";
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_directory()) continue;
         Sheet s{it->path().filename().string(), {}};
+        if (s.name.find(part) == std::string::npos) continue;
         if (auto names = catalog.sprites_of(s.name)) s.sprites = std::move(*names);
         if (!s.sprites.empty()) sheets.push_back(std::move(s));
     }
@@ -53,7 +55,9 @@ std::vector<Sheet> read_sheets(zel::sdl::SpriteCatalog& catalog) {
 }
 
 // A world point from pixel coordinates (y down).
-zel::Vec3 at(float px, float py, float z = 0) { return {px / kUnit, -py / kUnit, z}; }
+zel::Vec3 at(float px, float py, float z = 0) {
+    return {px / kUnit, -py / kUnit, z};
+}
 
 void label(zel::World& w, const std::string& text, float px, float py, float width, float height, int order) {
     zel::GameObject& o = w.create("label");
@@ -72,14 +76,16 @@ void label(zel::World& w, const std::string& text, float px, float py, float wid
 int main(int argc, char** argv) {
     const std::string assets = argc > 1 ? argv[1] : zel::sdl::default_asset_dir();
     const std::string out = argc > 2 ? argv[2] : "contact.png";
-    if (argc > 3) {
-        std::cerr << "usage: zelvano-contact [ASSETS_DIR [OUT.png]]\n";
+    const std::string part = argc > 3 ? argv[3] : "";
+    if (argc > 4) {
+        std::cerr << "usage: zelvano-contact [ASSETS_DIR [OUT.png [PART]]]\n";
         return 2;
     }
     auto catalog = std::make_shared<zel::sdl::SpriteCatalog>(assets);
-    const std::vector<Sheet> sheets = read_sheets(*catalog);
+    const std::vector<Sheet> sheets = read_sheets(*catalog, part);
     if (sheets.empty()) {
-        std::cerr << "zelvano-contact: no sprite sheets under " << assets << "/sheets\n";
+        std::cerr << "zelvano-contact: no sprite sheets" << (part.empty() ? "" : " named *" + part + "*")
+                  << " under " << assets << "/sheets\n";
         return 1;
     }
 
@@ -149,6 +155,7 @@ int main(int argc, char** argv) {
         std::cerr << "zelvano-contact: " << canvas.last_error() << '\n';
         return 1;
     }
-    std::cout << out << ": " << count << " sprites of " << sheets.size() << " sheets, " << width << "x" << height << " px\n";
+    std::cout << out << ": " << count << " sprites of " << sheets.size() << " sheets, " << width << "x"
+              << height << " px\n";
     return 0;
 }

@@ -183,9 +183,12 @@ int run(const SimOptions& o, std::ostream& out, std::ostream& err, bool terminal
     mc.bonus.stand_ins = o.stand_ins;
     ProgressBar bar(err, terminal && !o.no_progress);
     mc.progress = bar.callback();
-    const McReport report = run_monte_carlo(m, *t, mc);
+    McReport report = run_monte_carlo(m, *t, mc);
     std::optional<ParSheet> exact;
-    if (!o.no_exact) exact = exact_par(m, *t, mc.threshold, exact_options(o));
+    if (!o.no_exact) {
+        exact = exact_par(m, *t, mc.threshold, exact_options(o));
+        use_exact_spread(report.figures, exact->figures, report.tallies.n);
+    }
     if (o.histogram) {
         const std::string title = "Machine " + std::to_string(m) + ": pay per paid spin over " +
                                   std::to_string(report.tallies.n) + " paid spins";
@@ -251,9 +254,12 @@ int game(const SimOptions& o, std::ostream& out, std::ostream& err, bool termina
     if (o.level) g.level = *o.level;
     ProgressBar bar(err, terminal && !o.no_progress);
     g.progress = bar.callback();
-    const GameReport report = run_game_path(m, g);
+    GameReport report = run_game_path(m, g);
     std::optional<ParSheet> exact;
-    if (!o.no_exact) exact = exact_for_game(m, report, o);
+    if (!o.no_exact) {
+        exact = exact_for_game(m, report, o);
+        use_exact_spread(report.figures, exact->figures, report.tallies.n);
+    }
     if (o.balance_plot) {
         const std::string title = "Machine " + std::to_string(m) + ": balance over " + std::to_string(report.tallies.n) +
                                   " paid spins at bet " + std::to_string(report.bet);

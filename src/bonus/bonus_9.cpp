@@ -118,6 +118,8 @@ void BONUS_9::show_all_notes(bool on) {
 
 void BONUS_9::set_alpha(float a) {
     MAT_dolares = a;
+    // The panel's backing fades with the banknotes, so the machine's paytable behind it shows.
+    if (auto* backing = object().get<SpriteRenderer>()) backing->color.a = a;
     for (GameObject* note : billetes_GO) {
         if (!note) continue;
         if (auto* s = note->get<SpriteRenderer>()) s->color.a = a;

@@ -86,6 +86,8 @@ void PhysicsWorld::step() {
             b->read_pose(at, angle);
             if (!(at == b->live_.last_pose) || angle != b->live_.last_angle) {
                 b->live_.body->SetTransform({at.x, at.y}, angle);
+                // A moved body must look for contacts again even if it had come to rest.
+                b->live_.body->SetAwake(true);
                 b->live_.last_pose = at;
                 b->live_.last_angle = angle;
             }

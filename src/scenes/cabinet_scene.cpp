@@ -87,9 +87,9 @@ void CabinetLinks::link() {
         const char* object;
     };
     static constexpr Look kLooks[] = {
-        {9, "BET-_LUZ"},       {10, "BET+_LUZ"},       {11, "BETMAX_LUZ"},       {12, "SPIN_LUZ"},
-        {13, "BET-_PRESSED"},  {14, "BET+_PRESSED"},   {15, "BETMAX_PRESSED"},   {16, "SPIN_PRESSED"},
-        {22, "BET-_NORMAL"},   {23, "BET+_NORMAL"},    {24, "BETMAX_NORMAL"},    {25, "SPIN_NORMAL"},
+        {9, "BET-_LUZ"},      {10, "BET+_LUZ"},     {11, "BETMAX_LUZ"},     {12, "SPIN_LUZ"},
+        {13, "BET-_PRESSED"}, {14, "BET+_PRESSED"}, {15, "BETMAX_PRESSED"}, {16, "SPIN_PRESSED"},
+        {22, "BET-_NORMAL"},  {23, "BET+_NORMAL"},  {24, "BETMAX_NORMAL"},  {25, "SPIN_NORMAL"},
     };
     for (const Look& l : kLooks) {
         if (cargar->s_maq[l.slot]) continue;

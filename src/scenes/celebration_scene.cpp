@@ -224,13 +224,14 @@ CREADOR_COINS& build_coin_creator(World& w) {
     coins.pr_coin2 = &coin_template(w, "pr_coin2", "moneda02", 0.36f, 0.03f, false);
     coins.pr_coin3 = &coin_template(w, "pr_coin3", "moneda03", 0.55f, 0.0265f, true);
 
-    // The view reaches 2.7 units across and 4.8 up and down from its middle upright (less in landscape);
-    // a grown slot coin is 0.83 wide, so the floor starts 0.8 below the bottom edge. The ceiling and the
-    // walls only catch coins thrown far out, which no shower here does, but nothing must fly for ever.
-    sink(w, "destruyertodo", creator, {0, -6.6f}, {40, 2});
-    sink(w, "destruyertodo_techo", creator, {0, 19}, {40, 2});
-    sink(w, "destruyertodo_izq", creator, {-10, 6}, {2, 30});
-    sink(w, "destruyertodo_der", creator, {10, 6}, {2, 30});
+    // Upright the view reaches 2.7 units across and 4.8 up and down from its middle; on its side the
+    // same 4.8 up and down and up to 8.6 across. A grown slot coin is 0.83 wide, so the floor starts
+    // 0.8 below the bottom edge and the walls well beyond the sides. The ceiling and the walls only
+    // catch coins thrown far out, but nothing may fly for ever.
+    sink(w, "destruyertodo", creator, {0, -6.6f}, {60, 2});
+    sink(w, "destruyertodo_techo", creator, {0, 21}, {60, 2});
+    sink(w, "destruyertodo_izq", creator, {-13, 7}, {2, 30});
+    sink(w, "destruyertodo_der", creator, {13, 7}, {2, 30});
     return coins;
 }
 

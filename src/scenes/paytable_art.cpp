@@ -137,9 +137,15 @@ MachineArt art_of(int id) {
                     {{{6}, {-2.3f, 2.9f}, 1.2f, "9 LINES"}},
                     {}};
         case 7:
-            return {{{0, {6, 6, 6}}, {1, {5, 5, 5}}, {2, {4, 4, 4}}, {3, {3, 3, 3}}, {4, {2, 2, 2}}, {5, {1, 1, 1}}},
-                    {{{1, 7, 1}, {1.75f, 3.45f}, 0.5f, "BONUS GAME"}, {{4, 4, 2}, {1.75f, 2.3f}, 0.5f, "RESPIN"}},
-                    {}};
+            return {
+                {{0, {6, 6, 6}},
+                 {1, {5, 5, 5}},
+                 {2, {4, 4, 4}},
+                 {3, {3, 3, 3}},
+                 {4, {2, 2, 2}},
+                 {5, {1, 1, 1}}},
+                {{{1, 7, 1}, {1.75f, 3.45f}, 0.5f, "BONUS GAME"}, {{4, 4, 2}, {1.75f, 2.3f}, 0.5f, "RESPIN"}},
+                {}};
         case 8:
             return {{},
                     {{{10}, {3.05f, 3.45f}, 0.8f, "FREE SPINS"}, {{9}, {3.05f, 1.95f}, 0.8f}},
@@ -265,7 +271,9 @@ void build_paytable_art(World& world, GameObject& table, ORDENPAY& orden, int or
                     p.icon(f.symbols[i], {x, f.at.y}, f.size);
                 }
             }
-            if (f.label) p.text("note", f.label, {f.at.x, f.at.y - f.size * 0.5f - kLabel * 0.6f}, {1.6f, 0.3f}, kLabel);
+            if (f.label)
+                p.text("note", f.label, {f.at.x, f.at.y - f.size * 0.5f - kLabel * 0.6f}, {1.6f, 0.3f},
+                       kLabel);
         }
         group.set_active(false);
         orden.arte[static_cast<std::size_t>(id - 1)] = &group;

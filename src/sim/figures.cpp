@@ -1,6 +1,8 @@
 // Pay counting, volatility classes and which features each machine has.
 #include "sim/figures.h"
 
+#include <cmath>
+
 #include "slots/rules/bet_ladder.h"
 #include "slots/rules/machine_catalogue.h"
 
@@ -16,6 +18,18 @@ double PayRule::pay(double bet_multiples) const {
 std::string PayRule::describe() const {
     if (bet) return "whole coins at bet " + std::to_string(*bet);
     return "bet multiples (whole coins at every bet from 50 up)";
+}
+
+void use_exact_spread(Figures& sampled, const Figures& exact, std::int64_t n) {
+    if (n <= 0) return;
+    constexpr double z = 1.959963984540054;
+    const double root = std::sqrt(static_cast<double>(n));
+    sampled.rtp.half_width = std::max(sampled.rtp.half_width, z * exact.sd.value / root);
+    for (Estimate Figures::*chance : {&Figures::hit_frequency, &Figures::base_hit_frequency, &Figures::free_spin_trigger,
+                                      &Figures::respin_trigger, &Figures::hydra, &Figures::banknote}) {
+        const double p = (exact.*chance).value;
+        (sampled.*chance).half_width = std::max((sampled.*chance).half_width, z * std::sqrt(p * (1 - p)) / root);
+    }
 }
 
 std::string_view volatility_class(double sd) {

@@ -55,6 +55,11 @@ struct PayRule {
     std::string describe() const;
 };
 
+// Widens the intervals of sampled figures to what the exact figures' own spread gives n paid spins,
+// where that is wider: the return by the exact standard deviation, the chances as binomial ones. A short
+// run rarely sees the rarest large prizes, so its own spread understates the return's uncertainty.
+void use_exact_spread(Figures& sampled, const Figures& exact, std::int64_t n);
+
 // The volatility class of a machine from its standard deviation per paid spin (bet multiples).
 std::string_view volatility_class(double sd);
 

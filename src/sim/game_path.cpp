@@ -263,6 +263,9 @@ GameReport run_game_path(int machine, const GameOptions& options) {
             check.stops += 1;
             if (info.hueco[i]) check.hueco += 1;
             check.hueco_expected += h[i];
+            const int top = w[3 * i], middle = w[3 * i + 1], bottom = w[3 * i + 2];
+            const bool shaped = info.hueco[i] ? (top > 0 && middle == 0 && bottom > 0) : (top == 0 && middle > 0 && bottom == 0);
+            if (!shaped) check.misshapen += 1;
             for (std::size_t row = 0; row < 3; ++row) {
                 const int v = w[3 * i + row];
                 if (v > 0 && static_cast<std::size_t>(v) < check.cells.size()) check.cells[static_cast<std::size_t>(v)] += 1;

@@ -32,6 +32,8 @@ struct GameOptions {
 struct WheelCheck {
     int reel = 0;
     std::int64_t stops = 0, hueco = 0;  // stops of this wheel while turning, of them between symbols
+    std::int64_t misshapen = 0;         // stops whose window is not one symbol in the middle row, or two
+                                        // in the outer rows, as the stop mode says
     double hueco_expected = 0;          // the exact chance of a stop between symbols (at the thresholds seen)
     std::vector<std::int64_t> cells;    // cells seen by value
     std::vector<double> cells_expected; // the exact chance of each value

@@ -152,6 +152,7 @@ Json game_json(const GameReport& r, const ParSheet* exact) {
                               {"stops", w.stops},
                               {"between_symbols", w.hueco},
                               {"between_symbols_expected", w.hueco_expected},
+                              {"misshapen", w.misshapen},
                               {"cells", w.cells},
                               {"cells_expected", w.cells_expected},
                               {"chi_square", w.chi_square},

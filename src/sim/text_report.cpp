@@ -163,7 +163,9 @@ void print_game(std::ostream& out, const GameReport& r, const ParSheet* exact) {
         const double rate = w.stops > 0 ? static_cast<double>(w.hueco) / static_cast<double>(w.stops) : 0;
         out << "  " << std::setw(5) << w.reel << std::setw(8) << w.stops << "   " << std::left << std::setw(10) << pct(rate)
             << "(" << std::setw(10) << pct(w.hueco_expected) << ")   " << std::right << std::setw(10) << fmt("%.2f", w.chi_square)
-            << " (" << w.dof << ")" << std::setw(10) << fmt("%.4f", w.p_value) << "\n";
+            << " (" << w.dof << ")" << std::setw(10) << fmt("%.4f", w.p_value);
+        if (w.misshapen > 0) out << "   " << w.misshapen << " windows not as the stop mode says";
+        out << "\n";
     }
     out << "  held wheels that changed: " << r.held_wheel_changes << "; paid spins credited other than the rules pay: "
         << r.transfer_mismatches << "\n";

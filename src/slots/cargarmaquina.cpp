@@ -1,5 +1,7 @@
 #include "slots/cargarmaquina.h"
 
+#include <string>
+
 #include "engine/game_object.h"
 #include "engine/math.h"
 #include "slots/sprite_collection.h"
@@ -20,11 +22,11 @@ struct Slot {
 // The pictures every machine takes from the common sheet: the reels' drums and glass, and the four
 // control buttons lit, pressed and released (bet down, bet up, max bet, spin).
 constexpr Slot kCommon[] = {
-    {1, "reel01"},          {2, "reel02"},           {3, "reel01"},           {4, "reel01_reflejo"},
-    {5, "reel02_reflejo"},  {6, "reel03_reflejo"},   {9, "btn-on-04"},        {10, "btn-on-03"},
-    {11, "btn-on-02"},      {12, "btn-on"},          {13, "btn-pressed-04"},  {14, "btn-pressed-03"},
-    {15, "btn-pressed-02"}, {16, "btn-pressed"},     {17, "reel01"},          {18, "reel03_reflejo"},
-    {22, "btn-off-04"},     {23, "btn-off-03"},      {24, "btn-off-02"},      {25, "btn-off"},
+    {1, "reel01"},          {2, "reel02"},         {3, "reel01"},          {4, "reel01_reflejo"},
+    {5, "reel02_reflejo"},  {6, "reel03_reflejo"}, {9, "btn-on-04"},       {10, "btn-on-03"},
+    {11, "btn-on-02"},      {12, "btn-on"},        {13, "btn-pressed-04"}, {14, "btn-pressed-03"},
+    {15, "btn-pressed-02"}, {16, "btn-pressed"},   {17, "reel01"},         {18, "reel03_reflejo"},
+    {22, "btn-off-04"},     {23, "btn-off-03"},    {24, "btn-off-02"},     {25, "btn-off"},
 };
 
 }  // namespace
@@ -43,7 +45,9 @@ UpperFrame quemarco(int id) {
     }
 }
 
-std::string machine_sheet(int id, int n) { return "atlas_maquina0" + std::to_string(id) + "-0" + std::to_string(n); }
+std::string machine_sheet(int id, int n) {
+    return "atlas_maquina0" + std::to_string(id) + "-0" + std::to_string(n);
+}
 
 void CARGARMAQUINA::poner(std::size_t slot, const SpriteRef& sprite) {
     if (slot < s_maq.size() && s_maq[slot]) s_maq[slot]->sprite = sprite;

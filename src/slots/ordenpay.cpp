@@ -1,6 +1,7 @@
 #include "slots/ordenpay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/game_object.h"
@@ -17,7 +18,9 @@ constexpr int kBoxes = 12;
 // their column) at the size of machine 7's boxes, so that the two lines fill their row.
 constexpr Vec3 kMaq8Scale{1.26f, 1.4f, 1.0f};
 
-PayPlacement at(float x, float y, float degrees = 0, Vec3 scale = {1, 1, 1}) { return {Vec2{x, y}, degrees, scale}; }
+PayPlacement at(float x, float y, float degrees = 0, Vec3 scale = {1, 1, 1}) {
+    return {Vec2{x, y}, degrees, scale};
+}
 
 // A column of boxes 0..last at x, from y0 down by `step`; box 0 turned 9 degrees, as the top prize is.
 std::optional<PayPlacement> column(int k, int last, float y0, float step, Vec3 scale = {1, 1, 1}) {
@@ -47,7 +50,8 @@ void add_drawn(const GameObject& o, Vec2 offset, Vec2 scale, Bounds& b) {
     if (const auto* sr = o.get<SpriteRenderer>(); sr && !sr->sprite.empty()) {
         b.add(here, {std::abs(s.x * sr->size.x) / 2, std::abs(s.y * sr->size.y) / 2});
     }
-    if (const auto* tb = o.get<TextBox>()) b.add(here, {std::abs(s.x * tb->box.x) / 2, std::abs(s.y * tb->box.y) / 2});
+    if (const auto* tb = o.get<TextBox>())
+        b.add(here, {std::abs(s.x * tb->box.x) / 2, std::abs(s.y * tb->box.y) / 2});
     for (const GameObject* ch : o.children()) add_drawn(*ch, here, s, b);
 }
 
@@ -130,7 +134,8 @@ void ORDENPAY::encajar(int rows) {
         b.add(*p->at, {std::abs(size.x * p->scale.x) / 2, std::abs(size.y * p->scale.y) / 2});
     }
     if (IDSLOT >= 1 && IDSLOT <= 9) {
-        if (const GameObject* art = arte[static_cast<std::size_t>(IDSLOT - 1)]) add_drawn(*art, {0, 0}, {1, 1}, b);
+        if (const GameObject* art = arte[static_cast<std::size_t>(IDSLOT - 1)])
+            add_drawn(*art, {0, 0}, {1, 1}, b);
     }
     Vidrio glass = vidrio;
     if (IDSLOT >= 1 && IDSLOT <= 9) {
@@ -146,7 +151,8 @@ void ORDENPAY::encajar(int rows) {
     }
     Transform& t = tabla->transform();
     t.local_scale = {escala, escala, 1};
-    t.local_position = {glass.centro.x - escala * middle.x, glass.centro.y - escala * middle.y, glass.centro.z};
+    t.local_position = {glass.centro.x - escala * middle.x, glass.centro.y - escala * middle.y,
+                        glass.centro.z};
 }
 
 void ORDENPAY::inspect(FieldList& out) const {

@@ -85,7 +85,7 @@ public:
             w.create("Main Camera").add<Camera>().size = 4.8f;
             auto& hub = w.create("HUB_GENERAL").add<HUB_GENERAL>();
             build_hud(w, hub);
-            w.create("LOAD_CARTEL").add<LOAD_CARTEL>();
+            hub.LOAD_CARTEL = &w.create("LOAD_CARTEL").add<LOAD_CARTEL>();
         });
         world.load_scene("hud");
     }

@@ -1,0 +1,82 @@
+// The slot screen headless with the largest coin shower running against the same screen without one:
+// time per frame (the world's step and the draw list a renderer would read) and the most coin bodies
+// alive at once.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bonus/creador_coins.h"
+#include "engine/culture.h"
+#include "engine/draw_list.h"
+#include "engine/world.h"
+#include "platform/headless/headless_platform.h"
+#include "scenes/slot_scene.h"
+#include "state/balance.h"
+#include "state/pref_store.h"
+
+namespace {
+
+struct Screen {
+    Screen() : platform(world) {
+        store.set_int("V0017", 1);
+        zel::write_balance(store, 1'000'000);
+        world.set_service(&store);
+        world.set_service(&culture);
+        world.register_scene(zel::kSlotScene, zel::build_slot_scene);
+        world.load_scene(zel::kSlotScene);
+        platform.run_frames(30);
+        coins = world.find("TIRARCOINS")->get<zel::CREADOR_COINS>();
+    }
+    // One frame as the game runs it, and the list of what it would draw.
+    void frame() {
+        platform.run_frames(1);
+        benchmark::DoNotOptimize(zel::build_draw_list(world).item_count());
+    }
+    zel::PrefStore store;
+    zel::Culture culture = zel::Culture::en_us();
+    zel::World world;
+    zel::HeadlessPlatform platform;
+    zel::CREADOR_COINS* coins = nullptr;
+};
+
+using Clock = std::chrono::steady_clock;
+
+void BM_SlotScreenWithoutShower(benchmark::State& state) {
+    Screen s;
+    for (auto _ : state) s.frame();
+    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SlotScreenWithoutShower);
+
+// Each iteration is one whole shower of 150 coins, from the call until its last coin is gone.
+void BM_SlotScreenWithLargestShower(benchmark::State& state) {
+    Screen s;
+    std::int64_t frames = 0, flying_frames = 0;
+    std::size_t peak = 0;
+    Clock::duration flying{};
+    for (auto _ : state) {
+        s.coins->tirarmonedas_SLOT(150, true);
+        const std::int64_t target = s.coins->coins_made() + 150;
+        do {
+            const auto t0 = Clock::now();
+            s.frame();
+            const std::size_t live = zel::live_coins(s.world);
+            if (live > 0) {
+                flying += Clock::now() - t0;
+                ++flying_frames;
+            }
+            peak = std::max(peak, live);
+            ++frames;
+        } while (zel::live_coins(s.world) > 0 || s.coins->coins_made() < target);
+    }
+    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frames_per_shower"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["flying_frame_us"] =
+        flying_frames ? std::chrono::duration<double, std::micro>(flying).count() / static_cast<double>(flying_frames) : 0;
+    state.counters["peak_live_coins"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_SlotScreenWithLargestShower)->Unit(benchmark::kMillisecond);
+
+}  // namespace

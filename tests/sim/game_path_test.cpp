@@ -1,0 +1,73 @@
+// The whole game, headless on auto-spin, against the exact par sheet: one machine of each family (three
+// reels, four reels with the multiplier wheel, 35 lines) and machine 4 for the wheel that holds in free
+// spins. Pay is read from the balance, so the controller's transfer is in what is compared.
+#include "sim/game_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sim/exact_par.h"
+
+namespace zel::sim {
+namespace {
+
+struct Case {
+    int machine;
+    std::int64_t spins;
+    std::uint64_t seed;
+};
+
+class GamePath : public ::testing::TestWithParam<Case> {};
+
+TEST_P(GamePath, PlaysTheSameMachineAsTheExactParSheet) {
+    const Case c = GetParam();
+    GameOptions g;
+    g.spins = c.spins;
+    g.seed = c.seed;
+    const GameReport r = run_game_path(c.machine, g);
+    ASSERT_TRUE(r.finished);
+    ASSERT_EQ(r.tallies.n, c.spins);
+    // A fresh player bets the lowest step; the exact sheet counts coins at that bet.
+    ExactOptions x;
+    x.pay.bet = r.bet;
+    ASSERT_EQ(r.thresholds.size(), 1u);
+    const ParSheet exact = exact_par(c.machine, r.table, r.thresholds.begin()->first, x);
+
+    // Every paid spin credited exactly what the rules say its windows pay, and held wheels held.
+    EXPECT_EQ(r.transfer_mismatches, 0);
+    EXPECT_EQ(r.held_wheel_changes, 0);
+    // The turning wheels' cells and stop modes come out by the chances the exact sheet uses.
+    for (const WheelCheck& w : r.wheels) {
+        EXPECT_GT(w.p_value, 1e-3) << "wheel " << w.reel << " cells chi-square " << w.chi_square;
+        const double n = static_cast<double>(w.stops);
+        const double sd = std::sqrt(w.hueco_expected * (1 - w.hueco_expected) / n);
+        EXPECT_NEAR(static_cast<double>(w.hueco) / n, w.hueco_expected, 3.89 * sd + 1e-12) << "wheel " << w.reel;
+    }
+    // The figures, by intervals no narrower than the exact spread gives this many spins, and at 99.99 %:
+    // the game's draws are shared with every behaviour on screen, so a change elsewhere reshuffles them
+    // and the check must hold for any shuffle of a sound game.
+    Figures f = r.figures;
+    const Figures& e = exact.figures;
+    use_exact_spread(f, e, r.tallies.n);
+    const auto agrees = [](Estimate s, double reference) {
+        s.half_width *= 3.89 / 1.96;
+        return s.contains(reference);
+    };
+    EXPECT_TRUE(agrees(f.rtp, e.rtp.value)) << f.rtp.value << " +- " << f.rtp.half_width << " vs " << e.rtp.value;
+    EXPECT_TRUE(agrees(f.hit_frequency, e.hit_frequency.value))
+        << f.hit_frequency.value << " +- " << f.hit_frequency.half_width << " vs " << e.hit_frequency.value;
+    EXPECT_TRUE(agrees(f.base_hit_frequency, e.base_hit_frequency.value));
+    EXPECT_TRUE(agrees(f.free_spin_trigger, e.free_spin_trigger.value));
+    EXPECT_TRUE(agrees(f.free_spins, e.free_spins.value));
+    for (const WheelCheck& w : r.wheels) EXPECT_EQ(w.misshapen, 0) << "wheel " << w.reel;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, GamePath,
+                         ::testing::Values(Case{1, 800, 11}, Case{5, 500, 12}, Case{8, 500, 13}, Case{4, 500, 14}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return "Machine" + std::to_string(i.param.machine);
+                         });
+
+}  // namespace
+}  // namespace zel::sim
