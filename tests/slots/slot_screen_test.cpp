@@ -244,6 +244,23 @@ TEST(SlotScreen, MachineSevenHydraBonusIsPlayedAndItsCashCreditedOnce) {
     EXPECT_EQ(screen.get<CREADOR_COINS>("TIRARCOINS").showers().back().count, 150);
 }
 
+TEST(SlotScreen, MachineNineHasOneBanknotePanelPerLoad) {
+    SlotScreen screen(9);
+    const auto panels = [&] {
+        int n = 0;
+        for (const GameObject* o : screen.world.objects()) n += o->name() == "bonus_9(Clone)" && !o->pending_destroy();
+        return n;
+    };
+    EXPECT_EQ(panels(), 1);
+    screen.world.load_scene(kSlotScene);
+    screen.platform.run_seconds(0.5);
+    EXPECT_EQ(panels(), 1) << "the old panel went with the old scene";
+    screen.store.set_int("V0017", 2);
+    screen.world.load_scene(kSlotScene);
+    screen.platform.run_seconds(0.5);
+    EXPECT_EQ(panels(), 0) << "other machines have none";
+}
+
 TEST(SlotScreen, MachineNineBanknoteOffersPayTheTakenOneTimesTheBet) {
     // OK on the first offer; NEXT three times takes the fourth without asking.
     for (int nexts : {0, 3}) {
