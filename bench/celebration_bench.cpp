@@ -41,11 +41,16 @@ struct Screen {
 
 using Clock = std::chrono::steady_clock;
 
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
 void BM_SlotScreenWithoutShower(benchmark::State& state) {
     Screen s;
+    const auto t0 = Clock::now();
     for (auto _ : state) s.frame();
-    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] = micros(Clock::now() - t0) / static_cast<double>(state.iterations());
+    state.counters["peak_live_coins"] = static_cast<double>(zel::live_coins(s.world));
 }
 BENCHMARK(BM_SlotScreenWithoutShower);
 
@@ -55,6 +60,7 @@ void BM_SlotScreenWithLargestShower(benchmark::State& state) {
     std::int64_t frames = 0, flying_frames = 0;
     std::size_t peak = 0;
     Clock::duration flying{};
+    const auto start = Clock::now();
     for (auto _ : state) {
         s.coins->tirarmonedas_SLOT(150, true);
         const std::int64_t target = s.coins->coins_made() + 150;
@@ -70,11 +76,11 @@ void BM_SlotScreenWithLargestShower(benchmark::State& state) {
             ++frames;
         } while (zel::live_coins(s.world) > 0 || s.coins->coins_made() < target);
     }
-    state.counters["frame_us"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["frames_per_shower"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["flying_frame_us"] =
-        flying_frames ? std::chrono::duration<double, std::micro>(flying).count() / static_cast<double>(flying_frames) : 0;
+    state.counters["us_per_frame"] = micros(Clock::now() - start) / static_cast<double>(frames);
+    state.counters["us_per_frame_in_flight"] =
+        flying_frames ? micros(flying) / static_cast<double>(flying_frames) : 0;
+    state.counters["frames_per_shower"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["peak_live_coins"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_SlotScreenWithLargestShower)->Unit(benchmark::kMillisecond);

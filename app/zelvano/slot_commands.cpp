@@ -89,10 +89,11 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                            const std::string why = slot->force_window(cells);
                            return why.empty() ? std::string("ok") : Driver::error("force", why);
                        });
-    driver.add_command("coins", "", "coins flying in the scene right now (live coin bodies)", [&world](const Driver::Args& a) {
-        if (!a.words.empty()) return Driver::error("coins", "takes no arguments");
-        return std::to_string(live_coins(world));
-    });
+    driver.add_command("coins", "", "coins flying in the scene right now (live coin bodies)",
+                       [&world](const Driver::Args& a) {
+                           if (!a.words.empty()) return Driver::error("coins", "takes no arguments");
+                           return std::to_string(live_coins(world));
+                       });
 }
 
 }  // namespace zel

@@ -119,27 +119,35 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
         }
     }
     if (o.all) {
-        std::vector<MachineRow> rows;
-        Json all = Json::array();
+        AllMachines all;
+        all.command = command_line(args);
+        Json json = Json::array();
         for (int m = 1; m <= 9; ++m) {
             const auto t = table_for(m, o, err);
             if (!t) return 1;
-            MachineRow row{exact_par(m, *t, kMinThreshold, x), exact_par(m, *t, kMaxThreshold, x)};
-            if (o.json) all.push_back(Json{{"machine", m}, {"at_12", par_json(row.low)}, {"at_25", par_json(row.high)}});
-            rows.push_back(row);
+            MachineRow row;
+            row.thresholds = threshold_sheets(m, *t, x);
+            row.low = row.thresholds.front().threshold == kMinThreshold ? row.thresholds.front()
+                                                                        : exact_par(m, *t, kMinThreshold, x);
+            row.high = row.thresholds.back();
+            ExactOptions coins = x;
+            coins.pay.bet = 25;
+            row.lowest_bet = exact_par(m, *t, kMaxThreshold, coins);
+            if (m == 7 || m == 9) {
+                ExactOptions other = x;
+                other.bonus.stand_ins = true;
+                (m == 7 ? all.hydra_start_only : all.banknote_first) = exact_par(m, *t, kMaxThreshold, other);
+            }
+            if (o.json) {
+                json.push_back(Json{{"machine", m}, {"at_12", par_json(row.low)}, {"at_25", par_json(row.high)},
+                                    {"at_25_bet_25", par_json(row.lowest_bet)}});
+            }
+            all.rows.push_back(row);
         }
         if (o.json) {
-            out << all.dump(2) << "\n";
+            out << json.dump(2) << "\n";
         } else {
-            print_all_markdown(out, rows, command_line(args));
-            for (const MachineRow& r : rows) {
-                out << "## Machine " << r.high.machine << "\n\n```\n";
-                if (threshold_matters(r.high.machine)) {
-                    print_threshold_table(out, r.high.machine, threshold_sheets(r.high.machine, *table_for(r.high.machine, o, err), x));
-                }
-                print_par(out, r.high);
-                out << "```\n\n";
-            }
+            print_all_markdown(out, all);
         }
         return 0;
     }

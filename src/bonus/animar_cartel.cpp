@@ -54,7 +54,9 @@ void ANIMAR_CARTEL::start() {
     start_tick();
 }
 
-void ANIMAR_CARTEL::destruir() { world().destroy(object()); }
+void ANIMAR_CARTEL::destruir() {
+    world().destroy(object());
+}
 
 void ANIMAR_CARTEL::set_speed(float speed) {
     if (auto* anim = object().get<BannerAnimation>()) anim->speed = speed;

@@ -27,14 +27,14 @@ public:
     // Removes the banner (also what its own animation calls at its end).
     void destruir();
 
-    int maquina = 0;              // 8 writes the amount as plain digits
-    TextBox* tx_win = nullptr;    // the amount, when the banner shows one
-    std::int32_t ganas = 0;       // what to count to: coins, or free spins on a free-spin banner
-    float CURVA_f = 0;            // count-up progress, 0 to just above 1
-    bool destruiranima = false;   // removed as soon as the count-up (and any free-spin wait) is done
-    bool SPINFREE = true;         // after the count-up, wait until the free spins are played
-    bool RESPIN = false;          // respin banner: no amount, faster
-    bool BONUS_ = false;          // bonus banner: faster, with a black flash
+    int maquina = 0;                  // 8 writes the amount as plain digits
+    TextBox* tx_win = nullptr;        // the amount, when the banner shows one
+    std::int32_t ganas = 0;           // what to count to: coins, or free spins on a free-spin banner
+    float CURVA_f = 0;                // count-up progress, 0 to just above 1
+    bool destruiranima = false;       // removed as soon as the count-up (and any free-spin wait) is done
+    bool SPINFREE = true;             // after the count-up, wait until the free spins are played
+    bool RESPIN = false;              // respin banner: no amount, faster
+    bool BONUS_ = false;              // bonus banner: faster, with a black flash
     SpriteRenderer* fondo = nullptr;  // the black background of the flash
 
     // The amount as the banner writes it: "<win>12,345</win>" grouped by the culture, or on machine 8

@@ -16,12 +16,12 @@ class animar_win_coin : public ComponentOf<animar_win_coin> {
 public:
     TextBox* tx_win = nullptr;
     std::int32_t coinmax = 150;
-    AnimationCurve CURVA;   // scale while growing, by progress
-    AnimationCurve CURVA2;  // scale while shrinking, by progress
-    float CURVA_f = 0;      // progress
-    float y = 0;            // vertical offset while sliding down
-    float Ssize = 0;        // scale
-    bool minimizar = false; // shrinking
+    AnimationCurve CURVA;    // scale while growing, by progress
+    AnimationCurve CURVA2;   // scale while shrinking, by progress
+    float CURVA_f = 0;       // progress
+    float y = 0;             // vertical offset while sliding down
+    float Ssize = 0;         // scale
+    bool minimizar = false;  // shrinking
 
     void start() override;
     void remap(const CloneMap& map) override;

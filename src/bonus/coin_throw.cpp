@@ -6,7 +6,8 @@
 
 namespace zel {
 
-GameObject* throw_coin(World& world, const GameObject* coin_template, const GameObject& thrower, const CoinThrow& t) {
+GameObject* throw_coin(World& world, const GameObject* coin_template, const GameObject& thrower,
+                       const CoinThrow& t) {
     if (!coin_template) return nullptr;
     GameObject& coin = world.instantiate(*coin_template);
     Transform& tr = coin.transform();

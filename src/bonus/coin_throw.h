@@ -22,6 +22,7 @@ struct CoinThrow {
 
 // Makes the coin and gives its body the forces; the copy is returned (nullptr without a template). The
 // thrower's world turn fixes what up and right mean.
-GameObject* throw_coin(World& world, const GameObject* coin_template, const GameObject& thrower, const CoinThrow& t);
+GameObject* throw_coin(World& world, const GameObject* coin_template, const GameObject& thrower,
+                       const CoinThrow& t);
 
 }  // namespace zel

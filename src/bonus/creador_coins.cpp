@@ -13,9 +13,13 @@ namespace zel {
 namespace {
 
 // I(a, b): a whole number from a to b, both included.
-int draw_int(int a, int b) { return global_random().range_int(a, b + 1); }
+int draw_int(int a, int b) {
+    return global_random().range_int(a, b + 1);
+}
 // U(a, b): a real number from a to b, both included.
-float draw_real(float a, float b) { return global_random().range_float(a, b); }
+float draw_real(float a, float b) {
+    return global_random().range_float(a, b);
+}
 
 }  // namespace
 
@@ -127,7 +131,8 @@ void CREADOR_COINS::RULETAmonedas(int coins) {
         return;
     }
     wheel_tick();
-    if (static_cast<float>(count) < ganas2) wheel_ticks_.push_back(invoke_repeating([this] { wheel_tick(); }, 0.02, 0.02));
+    if (static_cast<float>(count) < ganas2)
+        wheel_ticks_.push_back(invoke_repeating([this] { wheel_tick(); }, 0.02, 0.02));
 }
 
 void CREADOR_COINS::wheel_tick() {

@@ -29,12 +29,12 @@ struct ShowerRequest {
 
 class CREADOR_COINS : public ComponentOf<CREADOR_COINS>, public Inspectable {
 public:
-    GameObject* pr_coin = nullptr;   // coin templates
+    GameObject* pr_coin = nullptr;  // coin templates
     GameObject* pr_coin2 = nullptr;
     GameObject* pr_coin3 = nullptr;
-    ObjectRef temp;                  // the last coin made, while it lasts
-    std::int32_t count = 0;          // coins made by the running wheel-style shower
-    float ganas2 = 0;                // coins that shower is to make
+    ObjectRef temp;                     // the last coin made, while it lasts
+    std::int32_t count = 0;             // coins made by the running wheel-style shower
+    float ganas2 = 0;                   // coins that shower is to make
     float temp_up = 0, temp_right = 0;  // the last forces drawn
 
     // The physics body of the last coin made, while it lasts.

@@ -14,8 +14,12 @@ void destruyertodo::take(GameObject& other) {
     world().destroy(other);
 }
 
-void destruyertodo::on_body_contact(RigidBody2D& /*self*/, RigidBody2D& other) { take(other.object()); }
+void destruyertodo::on_body_contact(RigidBody2D& /*self*/, RigidBody2D& other) {
+    take(other.object());
+}
 
-void destruyertodo::on_trigger_enter(Collider& other) { take(other.object()); }
+void destruyertodo::on_trigger_enter(Collider& other) {
+    take(other.object());
+}
 
 }  // namespace zel

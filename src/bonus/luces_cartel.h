@@ -13,10 +13,10 @@ namespace zel {
 
 class LUCES_CARTEL : public ComponentOf<LUCES_CARTEL> {
 public:
-    std::vector<SpriteRenderer*> Luces;   // the bulbs, in order round the frame
-    std::array<SpriteRef, 2> bombillas;   // 0 unlit, 1 lit
-    float velocidad = 0.12f;              // seconds per step
-    std::int32_t count = 0;               // phase, 0 to 2
+    std::vector<SpriteRenderer*> Luces;  // the bulbs, in order round the frame
+    std::array<SpriteRef, 2> bombillas;  // 0 unlit, 1 lit
+    float velocidad = 0.12f;             // seconds per step
+    std::int32_t count = 0;              // phase, 0 to 2
 
     void start() override;
     void remap(const CloneMap& map) override;

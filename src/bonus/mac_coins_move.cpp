@@ -4,9 +4,13 @@
 
 namespace zel {
 
-void MAC_COINS_MOVE::start() { start_sequence(push()); }
+void MAC_COINS_MOVE::start() {
+    start_sequence(push());
+}
 
-void MAC_COINS_MOVE::place() { object().transform().local_position = {0, -1.9f, curvapalanca.evaluate(t_)}; }
+void MAC_COINS_MOVE::place() {
+    object().transform().local_position = {0, -1.9f, curvapalanca.evaluate(t_)};
+}
 
 Sequence MAC_COINS_MOVE::push() {
     // Whole steps, so each leg ends exactly on 0 and 1 however long it runs.

@@ -6,7 +6,9 @@
 
 namespace zel {
 
-void MAC_CREADOR::start() { timer_ = invoke_repeating([this] { drop(); }, 1.0, 0.1); }
+void MAC_CREADOR::start() {
+    timer_ = invoke_repeating([this] { drop(); }, 1.0, 0.1);
+}
 
 void MAC_CREADOR::drop() {
     if (!moneda) return;

@@ -8,12 +8,18 @@ namespace zel {
 
 namespace {
 
-void lift(GameObject& coin) { coin.transform().local_position.z = -1.5f; }
+void lift(GameObject& coin) {
+    coin.transform().local_position.z = -1.5f;
+}
 
 }  // namespace
 
-void movermonedas::on_body_contact(RigidBody2D& /*self*/, RigidBody2D& other) { lift(other.object()); }
+void movermonedas::on_body_contact(RigidBody2D& /*self*/, RigidBody2D& other) {
+    lift(other.object());
+}
 
-void movermonedas::on_trigger_enter(Collider& other) { lift(other.object()); }
+void movermonedas::on_trigger_enter(Collider& other) {
+    lift(other.object());
+}
 
 }  // namespace zel

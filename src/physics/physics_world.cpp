@@ -14,7 +14,9 @@
 
 namespace zel {
 
-PhysicsWorldDef default_physics_world_def() { return PhysicsWorldDef{}; }
+PhysicsWorldDef default_physics_world_def() {
+    return PhysicsWorldDef{};
+}
 
 struct PhysicsWorld::Box2D : b2ContactListener {
     explicit Box2D(Vec2 g) : world({g.x, g.y}) { world.SetContactListener(this); }
@@ -30,7 +32,8 @@ struct PhysicsWorld::Box2D : b2ContactListener {
     std::unordered_set<const RigidBody2D*> registered;
 };
 
-PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : def_(def), b2_(std::make_unique<Box2D>(def.gravity)) {
+PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
+    : def_(def), b2_(std::make_unique<Box2D>(def.gravity)) {
     if (!(def_.fixed_step > 0)) def_.fixed_step = 1.0 / 60;
     def_.max_steps_per_frame = std::max(1, def_.max_steps_per_frame);
 }
@@ -95,9 +98,21 @@ void PhysicsWorld::step() {
     }
     b2_->world.Step(static_cast<float>(def_.fixed_step), def_.velocity_iterations, def_.position_iterations);
     ++steps_;
+    // Bodies of one shower share a parent: its map is worked out once for a run of them.
+    const GameObject* cached = nullptr;
+    bool have = false;
+    Affine parent_map, parent_inverse;
     for (RigidBody2D* b : now) {
         if (!b2_->registered.count(b) || !b->live_.body || b->type != BodyType2D::Dynamic) continue;
-        if (b->live_.body->IsEnabled() && b->live_.body->IsAwake()) b->write_pose();
+        if (!b->live_.body->IsEnabled() || !b->live_.body->IsAwake()) continue;
+        const GameObject* parent = b->object().parent();
+        if (!have || parent != cached) {
+            parent_map = parent ? parent->transform().world_matrix() : Affine{};
+            parent_inverse = parent ? parent_map.inverse() : Affine{};
+            cached = parent;
+            have = true;
+        }
+        b->write_pose(parent_map, parent_inverse);
     }
     deliver_contacts();
 }
@@ -151,7 +166,7 @@ void PhysicsWorld::make_body(RigidBody2D& rb) {
     rb.read_pose(at, angle);
 
     b2BodyDef def;
-    def.type = rb.type == BodyType2D::Dynamic ? b2_dynamicBody
+    def.type = rb.type == BodyType2D::Dynamic     ? b2_dynamicBody
                : rb.type == BodyType2D::Kinematic ? b2_kinematicBody
                                                   : b2_staticBody;
     def.position.Set(at.x, at.y);
@@ -187,7 +202,8 @@ void PhysicsWorld::make_body(RigidBody2D& rb) {
         fix.shape = &circle;
         area = kPi * circle.m_radius * circle.m_radius;
     } else {
-        const float hx = std::max(0.005f, std::fabs(size.x) * sx / 2), hy = std::max(0.005f, std::fabs(size.y) * sy / 2);
+        const float hx = std::max(0.005f, std::fabs(size.x) * sx / 2),
+                    hy = std::max(0.005f, std::fabs(size.y) * sy / 2);
         box.SetAsBox(hx, hy, centre, 0);
         fix.shape = &box;
         area = 4 * hx * hy;
@@ -206,11 +222,13 @@ void PhysicsWorld::make_body(RigidBody2D& rb) {
     rb.live_.written_angle = angle;
     rb.live_.last_pose = at;
     rb.live_.last_angle = angle;
-    if (rb.live_.has_pending_velocity) body->SetLinearVelocity({rb.live_.pending_velocity.x, rb.live_.pending_velocity.y});
+    if (rb.live_.has_pending_velocity)
+        body->SetLinearVelocity({rb.live_.pending_velocity.x, rb.live_.pending_velocity.y});
     if (!(rb.live_.pending_impulse == Vec2{})) {
         body->ApplyLinearImpulseToCenter({rb.live_.pending_impulse.x, rb.live_.pending_impulse.y}, true);
     }
-    if (!(rb.live_.pending_force == Vec2{})) body->ApplyForceToCenter({rb.live_.pending_force.x, rb.live_.pending_force.y}, true);
+    if (!(rb.live_.pending_force == Vec2{}))
+        body->ApplyForceToCenter({rb.live_.pending_force.x, rb.live_.pending_force.y}, true);
     rb.live_.pending_force = rb.live_.pending_impulse = rb.live_.pending_velocity = {};
     rb.live_.has_pending_velocity = false;
 }

@@ -23,11 +23,11 @@ namespace zel {
 class RigidBody2D;
 
 struct PhysicsWorldDef {
-    Vec2 gravity{0, -9.81f};        // world units per second squared
-    double fixed_step = 1.0 / 60;   // seconds of game time per step
+    Vec2 gravity{0, -9.81f};       // world units per second squared
+    double fixed_step = 1.0 / 60;  // seconds of game time per step
     int velocity_iterations = 8;
     int position_iterations = 3;
-    int max_steps_per_frame = 4;    // a long frame catches up this far at most, then lets the rest go
+    int max_steps_per_frame = 4;  // a long frame catches up this far at most, then lets the rest go
 };
 PhysicsWorldDef default_physics_world_def();
 

@@ -11,7 +11,9 @@
 namespace zel {
 namespace {
 
-Quat conjugate(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
+Quat conjugate(Quat q) {
+    return {-q.x, -q.y, -q.z, q.w};
+}
 
 // Degrees in [0, 360) to radians in (-pi, pi].
 float to_radians(float degrees) {
@@ -27,7 +29,9 @@ RigidBody2D::~RigidBody2D() {
     if (live_.physics) live_.physics->remove(*this);
 }
 
-void RigidBody2D::awake() { join(); }
+void RigidBody2D::awake() {
+    join();
+}
 
 void RigidBody2D::start() {
     if (!live_.physics) join();
@@ -57,7 +61,9 @@ bool RigidBody2D::wants_simulation() const {
     return !live_.stopped && active_and_enabled() && !object().pending_destroy();
 }
 
-bool RigidBody2D::simulated() const { return live_.body && live_.body->IsEnabled(); }
+bool RigidBody2D::simulated() const {
+    return live_.body && live_.body->IsEnabled();
+}
 
 void RigidBody2D::add_force(Vec2 f) {
     if (ensure_body()) {
@@ -115,18 +121,19 @@ void RigidBody2D::read_pose(Vec2& at, float& radians) const {
     radians = to_radians(t.rotation().to_euler().z);
 }
 
-void RigidBody2D::write_pose() {
+void RigidBody2D::write_pose(const Affine& parent_map, const Affine& parent_inverse) {
     const b2Vec2 p = live_.body->GetPosition();
     const float angle = live_.body->GetAngle();
     Transform& t = object().transform();
-    GameObject* parent = object().parent();
     if (angle != live_.written_angle) {
         const Quat world_turn =
             Quat::axis_angle({0, 0, 1}, (angle - live_.base_angle) * kRadToDeg) * live_.base_rotation;
+        GameObject* parent = object().parent();
         t.local_rotation = parent ? conjugate(parent->transform().rotation()) * world_turn : world_turn;
         live_.written_angle = angle;
     }
-    t.set_position({p.x, p.y, t.position().z});
+    const float z = parent_map.point(t.local_position).z;
+    t.local_position = parent_inverse.point({p.x, p.y, z});
 }
 
 }  // namespace zel

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/affine.h"
 #include "engine/collider.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -27,15 +28,15 @@ public:
 
     // Scene data, read when the body is made.
     BodyType2D type = BodyType2D::Dynamic;
-    float mass = 1;                // kg; the shape's density is worked out from it
+    float mass = 1;  // kg; the shape's density is worked out from it
     float linear_damping = 0;
     float angular_damping = 0;
     float gravity_scale = 1;
-    float angular_velocity = 0;    // degrees per second at the start
+    float angular_velocity = 0;  // degrees per second at the start
     bool fixed_rotation = false;
-    bool is_sensor = false;        // overlaps are reported, nothing is pushed
-    std::uint16_t category = 1;    // which groups the body is in
-    std::uint16_t mask = 0xffff;   // which groups it touches
+    bool is_sensor = false;       // overlaps are reported, nothing is pushed
+    std::uint16_t category = 1;   // which groups the body is in
+    std::uint16_t mask = 0xffff;  // which groups it touches
     // The body's own shape, used when the object has no Collider2D.
     Shape2D shape = Shape2D::Circle;
     float radius = 0.5f;
@@ -74,16 +75,18 @@ private:
         // The object's world turn when the body was made; the body's turn is applied on top of it about
         // the world's z axis, so a tilted coin stays tilted while it spins.
         Quat base_rotation{};
-        float base_angle = 0;   // radians
+        float base_angle = 0;  // radians
         float written_angle = 0;
-        Vec2 last_pose{};       // kinematic and static bodies: where their object was at the last step
+        Vec2 last_pose{};  // kinematic and static bodies: where their object was at the last step
         float last_angle = 0;
     };
 
     bool join();         // registers with the scene's physics world; false when there is none
     bool ensure_body();  // makes the Box2D body now when it has none
     void read_pose(Vec2& at, float& radians) const;
-    void write_pose();
+    // Writes the body's place and turn to its object; `parent` is the parent's world map (identity for a
+    // root) and `parent_inverse` its inverse, worked out once for the bodies sharing a parent.
+    void write_pose(const Affine& parent, const Affine& parent_inverse);
     bool wants_simulation() const;
 
     Live live_;

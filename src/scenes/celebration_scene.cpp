@@ -32,8 +32,8 @@ using scene::sprite;
 // 1.3 to 3.8 units above the reels, a wheel coin from the bottom edge up to the top of the picture.
 constexpr float kGravity = 15;
 
-GameObject& coin_template(World& w, const std::string& name, const std::string& picture, float diameter, float mass,
-                          bool grows) {
+GameObject& coin_template(World& w, const std::string& name, const std::string& picture, float diameter,
+                          float mass, bool grows) {
     if (GameObject* t = w.find_template(name)) return *t;
     GameObject& c = w.create_template(name);
     c.tag = "coin";
@@ -65,12 +65,12 @@ void sink(World& w, const std::string& name, GameObject& creator, Vec2 at, Vec2 
 struct BannerLook {
     const char* name;
     const char* frame;
-    Vec2 size;             // world units
+    Vec2 size;  // world units
     const char* title;
     const char* title_style;
     bool amount;
-    int bulbs;             // a multiple of three, so every third one is lit
-    float length;          // seconds of the banner's own animation at speed 1
+    int bulbs;     // a multiple of three, so every third one is lit
+    float length;  // seconds of the banner's own animation at speed 1
 };
 
 constexpr BannerLook kLooks[] = {
@@ -120,21 +120,45 @@ std::vector<Vec2> bulb_ring(float w, float h, float r, int n) {
             return Vec2{c.x + r * std::cos(a), c.y + r * std::sin(a)};
         };
         // Top edge from the middle to the right, then round clockwise.
-        if (s < sw / 2) { out.push_back({s, h / 2}); continue; }
+        if (s < sw / 2) {
+            out.push_back({s, h / 2});
+            continue;
+        }
         s -= sw / 2;
-        if (s < arc) { out.push_back(corner({sw / 2, sh / 2}, 90)); continue; }
+        if (s < arc) {
+            out.push_back(corner({sw / 2, sh / 2}, 90));
+            continue;
+        }
         s -= arc;
-        if (s < sh) { out.push_back({w / 2, sh / 2 - s}); continue; }
+        if (s < sh) {
+            out.push_back({w / 2, sh / 2 - s});
+            continue;
+        }
         s -= sh;
-        if (s < arc) { out.push_back(corner({sw / 2, -sh / 2}, 0)); continue; }
+        if (s < arc) {
+            out.push_back(corner({sw / 2, -sh / 2}, 0));
+            continue;
+        }
         s -= arc;
-        if (s < sw) { out.push_back({sw / 2 - s, -h / 2}); continue; }
+        if (s < sw) {
+            out.push_back({sw / 2 - s, -h / 2});
+            continue;
+        }
         s -= sw;
-        if (s < arc) { out.push_back(corner({-sw / 2, -sh / 2}, -90)); continue; }
+        if (s < arc) {
+            out.push_back(corner({-sw / 2, -sh / 2}, -90));
+            continue;
+        }
         s -= arc;
-        if (s < sh) { out.push_back({-w / 2, -sh / 2 + s}); continue; }
+        if (s < sh) {
+            out.push_back({-w / 2, -sh / 2 + s});
+            continue;
+        }
         s -= sh;
-        if (s < arc) { out.push_back(corner({-sw / 2, sh / 2}, 180)); continue; }
+        if (s < arc) {
+            out.push_back(corner({-sw / 2, sh / 2}, 180));
+            continue;
+        }
         s -= arc;
         out.push_back({-sw / 2 + s, h / 2});
     }
@@ -180,8 +204,8 @@ GameObject& make_banner(World& w, const BannerLook& look) {
 
     const float face = size.y - 0.74f;  // the coloured panel inside the rim
     if (look.amount) {
-        TextBox& title = scene::text(w, "carteles", "titulo", &body, {0, face * 0.3f, -0.02f}, {size.x - 0.8f, face * 0.4f},
-                                     face * 0.28f, 22);
+        TextBox& title = scene::text(w, "carteles", "titulo", &body, {0, face * 0.3f, -0.02f},
+                                     {size.x - 0.8f, face * 0.4f}, face * 0.28f, 22);
         title.text = std::string("<") + look.title_style + ">" + look.title + "</" + look.title_style + ">";
         // The amount's text scale is set by the count-up (0.07 down to 0.035 by its length); the box is
         // scaled up so those scales read at the banner's size.
@@ -202,8 +226,8 @@ GameObject& make_banner(World& w, const BannerLook& look) {
             sprite(c, "monedas", "moneda01", {face * 0.42f, face * 0.42f}, 22);
         }
     } else {
-        TextBox& title = scene::text(w, "carteles", "titulo", &body, {0, 0.02f, -0.02f}, {size.x - 0.8f, face * 0.8f},
-                                     face * 0.55f, 22);
+        TextBox& title = scene::text(w, "carteles", "titulo", &body, {0, 0.02f, -0.02f},
+                                     {size.x - 0.8f, face * 0.8f}, face * 0.55f, 22);
         title.text = std::string("<") + look.title_style + ">" + look.title + "</" + look.title_style + ">";
     }
     return b;
@@ -222,10 +246,10 @@ CREADOR_COINS& build_coin_creator(World& w) {
 
     coins.pr_coin = &coin_template(w, "pr_coin", "moneda01", 0.5f, 0.043f, false);
     coins.pr_coin2 = &coin_template(w, "pr_coin2", "moneda02", 0.36f, 0.03f, false);
-    coins.pr_coin3 = &coin_template(w, "pr_coin3", "moneda03", 0.55f, 0.0265f, true);
+    coins.pr_coin3 = &coin_template(w, "pr_coin3", "moneda03", 0.42f, 0.0265f, true);
 
     // Upright the view reaches 2.7 units across and 4.8 up and down from its middle; on its side the
-    // same 4.8 up and down and up to 8.6 across. A grown slot coin is 0.83 wide, so the floor starts
+    // same 4.8 up and down and up to 8.6 across. A grown slot coin is 0.63 wide, so the floor starts
     // 0.8 below the bottom edge and the walls well beyond the sides. The ceiling and the walls only
     // catch coins thrown far out, but nothing may fly for ever.
     sink(w, "destruyertodo", creator, {0, -6.6f}, {60, 2});

@@ -78,8 +78,10 @@ class ChainSolver {
 public:
     ChainSolver(int machine, const WeightTable& table, int threshold, const ExactOptions& options)
         : machine_(machine), reels_(machine_info(machine).reels), options_(options),
-          patterns_(stop_patterns(machine, threshold)), hydra_(hydra_value(options.bonus)),
-          banknote_(banknote_policy(options.bonus)),
+          patterns_(stop_patterns(machine, threshold)),
+          // Only machines 7 and 9 have the bonus games; their values take a walk over every draw.
+          hydra_(machine == 7 ? hydra_value(options.bonus) : HydraValue{}),
+          banknote_(machine == 9 ? banknote_policy(options.bonus) : BanknotePolicy{}),
           // A single-line machine reads only the middle row, so a wheel stopped between symbols is just a
           // blank there, whatever its two cells are.
           middle_only_(scored_lines(machine) == 1) {

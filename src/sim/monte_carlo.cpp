@@ -23,7 +23,7 @@ namespace zel::sim {
 namespace {
 
 // A chain this long is one that never ends (a table whose free spins give more than one free spin each).
-constexpr std::int64_t kMaxChain = 1000000;
+constexpr std::int64_t kMaxChain = 100000;
 
 class Player {
 public:

@@ -11,7 +11,9 @@ namespace zel::sim {
 namespace {
 
 constexpr double kWidth = 900, kHeight = 540;
-constexpr double kLeft = 80, kRight = 170, kTop = 50, kBottom = 70;
+constexpr double kLeft = 90, kTop = 50, kBottom = 70;
+// Room on the right for a legend, or a narrow edge without one.
+constexpr double kLegendRight = 170, kPlainRight = 40;
 
 // Nine colours that stay apart for most eyes.
 constexpr const char* kColours[] = {"#1b9e77", "#d95f02", "#7570b3", "#e7298a", "#66a61e",
@@ -36,7 +38,8 @@ std::string escape(const std::string& s) {
 
 class Chart {
 public:
-    Chart(double x0, double x1, double y0, double y1) : x0_(x0), x1_(x1), y0_(y0), y1_(y1) {}
+    Chart(double x0, double x1, double y0, double y1, double right = kPlainRight)
+        : x0_(x0), x1_(x1), y0_(y0), y1_(y1), kRight(right) {}
 
     double x(double v) const { return kLeft + (v - x0_) / (x1_ - x0_) * (kWidth - kLeft - kRight); }
     double y(double v) const { return kHeight - kBottom - (v - y0_) / (y1_ - y0_) * (kHeight - kTop - kBottom); }
@@ -88,6 +91,12 @@ public:
            << colour << "\" stroke-width=\"3\"/>\n";
         s_ << "<text x=\"" << lx + 34 << "\" y=\"" << ly + 5 << "\" font-size=\"13\">" << escape(label) << "</text>\n";
     }
+    void dashed_y(double v, const std::string& label) {
+        s_ << "<line x1=\"" << kLeft << "\" y1=\"" << num(y(v)) << "\" x2=\"" << kWidth - kRight << "\" y2=\"" << num(y(v))
+           << "\" stroke=\"#888\" stroke-dasharray=\"6 4\"/>\n";
+        s_ << "<text x=\"" << kWidth - kRight - 6 << "\" y=\"" << num(y(v) - 5) << "\" font-size=\"11\" fill=\"#666\" text-anchor=\"end\">"
+           << escape(label) << "</text>\n";
+    }
     void note(const std::string& text, double at_y) {
         s_ << "<text x=\"" << kLeft << "\" y=\"" << at_y << "\" font-size=\"11\" fill=\"#555\">" << escape(text) << "</text>\n";
     }
@@ -98,6 +107,7 @@ public:
 
 private:
     double x0_, x1_, y0_, y1_;
+    double kRight;
     std::ostringstream s_;
 };
 
@@ -126,7 +136,7 @@ std::string threshold_plot_svg(const std::vector<ThresholdSeries>& series) {
     const double step = tick_step(hi - lo + 2 * pad, 8);
     lo = std::floor((lo - pad) / step) * step;
     hi = std::ceil((hi + pad) / step) * step;
-    Chart c(11.5, 25.5, lo, hi);
+    Chart c(11.5, 25.5, lo, hi, kLegendRight);
     c.begin("Return to player against the balance threshold", "balance threshold inthuerco (12: empty purse, 25: balance of level x 250 + 1000)",
             "return to player (% of the bet)");
     for (int t = 12; t <= 25; ++t) c.x_tick(t, std::to_string(t));
@@ -136,6 +146,7 @@ std::string threshold_plot_svg(const std::vector<ThresholdSeries>& series) {
         c.y_tick(v, label);
     }
     c.frame();
+    if (lo < 100 && hi > 100) c.dashed_y(100, "100 % (pays back the bet)");
     int i = 0;
     for (const ThresholdSeries& s : series) {
         std::vector<std::pair<double, double>> pts;
@@ -158,18 +169,24 @@ std::string histogram_svg(const WinHistogram& h, const std::string& title) {
         if (n > 0) lo = std::min(lo, std::log10(static_cast<double>(n) / static_cast<double>(total)));
     }
     lo = std::floor(lo) - 0.5;
-    int last = 1;
+    int first = WinHistogram::kBins - 1, last = 1;
     for (int b = 1; b < WinHistogram::kBins; ++b) {
-        if (h.count[static_cast<std::size_t>(b)] > 0) last = b;
+        if (h.count[static_cast<std::size_t>(b)] == 0) continue;
+        first = std::min(first, b);
+        last = b;
     }
-    const double x_hi = std::ceil(std::log10(WinHistogram::high(last)));
-    const double zero_x = WinHistogram::kMinDecade - 0.6;
-    Chart c(zero_x - 0.2, x_hi, lo, 0.2);
+    if (first > last) first = last;
+    const double x_lo = std::floor(std::log10(WinHistogram::low(first)) + 1e-9);
+    const double x_hi = std::ceil(std::log10(WinHistogram::high(last)) - 1e-9);
+    const double zero_x = x_lo - 0.5;
+    Chart c(zero_x - 0.3, x_hi, lo, 0.2);
     c.begin(title, "pay of a paid spin, bet multiples (log scale; the bar at 0 is the spins that pay nothing)",
             "share of paid spins (log scale)");
     c.x_tick(zero_x, "0");
-    for (int d = WinHistogram::kMinDecade; d <= x_hi; ++d) {
-        c.x_tick(d, d >= 0 ? std::to_string(static_cast<long long>(std::pow(10, d))) : num(std::pow(10, d)));
+    for (int d = static_cast<int>(x_lo); d <= x_hi; ++d) {
+        char label[32];
+        std::snprintf(label, sizeof label, "%g", std::pow(10.0, d));
+        c.x_tick(d, label);
     }
     for (int d = static_cast<int>(std::ceil(lo)); d <= 0; ++d) c.y_tick(d, d == 0 ? "1" : "1e" + std::to_string(d));
     c.frame();
@@ -178,7 +195,7 @@ std::string histogram_svg(const WinHistogram& h, const std::string& title) {
         if (n == 0) continue;
         const double share = std::log10(static_cast<double>(n) / static_cast<double>(total));
         if (b == 0) {
-            c.bar(zero_x - 0.15, zero_x + 0.15, lo, share, "#999999");
+            c.bar(zero_x - 0.1, zero_x + 0.1, lo, share, "#999999");
         } else {
             c.bar(std::log10(WinHistogram::low(b)), std::log10(WinHistogram::high(b)) - 0.01, lo, share, "#1f78b4");
         }
@@ -186,28 +203,42 @@ std::string histogram_svg(const WinHistogram& h, const std::string& title) {
     return c.end();
 }
 
-std::string balance_path_svg(const std::vector<std::int64_t>& path, const std::string& title) {
-    double lo = 1e300, hi = -1e300;
-    for (std::int64_t b : path) {
-        lo = std::min(lo, static_cast<double>(b));
-        hi = std::max(hi, static_cast<double>(b));
+// Whole coins with a thousands separator, as a reader expects on an axis.
+std::string grouped(long long v) {
+    std::string digits = std::to_string(v < 0 ? -v : v);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
     }
-    if (path.empty()) lo = 0, hi = 1;
+    return (v < 0 ? "-" : "") + out;
+}
+
+std::string balance_path_svg(const std::vector<std::int64_t>& path, const std::string& title) {
+    const std::int64_t start = path.empty() ? 0 : path.front();
+    double lo = 0, hi = 0;
+    for (std::int64_t b : path) {
+        lo = std::min(lo, static_cast<double>(b - start));
+        hi = std::max(hi, static_cast<double>(b - start));
+    }
     if (hi - lo < 1) hi = lo + 1;
     const double step = tick_step(hi - lo, 8);
     lo = std::floor(lo / step) * step;
     hi = std::ceil(hi / step) * step;
     const double n = static_cast<double>(std::max<std::size_t>(path.size(), 2) - 1);
     Chart c(0, n, lo, hi);
-    c.begin(title, "paid spins", "balance (coins)");
+    c.begin(title, "paid spins", "coins won or lost since the start");
     const double xs = tick_step(n, 10);
-    for (double v = 0; v <= n + xs / 2; v += xs) c.x_tick(v, std::to_string(static_cast<long long>(v)));
-    for (double v = lo; v <= hi + step / 2; v += step) c.y_tick(v, std::to_string(static_cast<long long>(v)));
+    for (double v = 0; v <= n + xs / 2; v += xs) c.x_tick(v, grouped(static_cast<long long>(v)));
+    for (double v = lo; v <= hi + step / 2; v += step) c.y_tick(v, grouped(static_cast<long long>(v)));
     c.frame();
+    c.dashed_y(0, "start: " + grouped(static_cast<long long>(start)) + " coins");
     std::vector<std::pair<double, double>> pts;
     const std::size_t every = std::max<std::size_t>(1, path.size() / 2000);
-    for (std::size_t i = 0; i < path.size(); i += every) pts.push_back({static_cast<double>(i), static_cast<double>(path[i])});
-    if (!path.empty()) pts.push_back({static_cast<double>(path.size() - 1), static_cast<double>(path.back())});
+    for (std::size_t i = 0; i < path.size(); i += every) {
+        pts.push_back({static_cast<double>(i), static_cast<double>(path[i] - start)});
+    }
+    if (!path.empty()) pts.push_back({static_cast<double>(path.size() - 1), static_cast<double>(path.back() - start)});
     c.polyline(pts, "#1f78b4", false);
     return c.end();
 }

@@ -1,6 +1,7 @@
 // Text reports.
 #include "sim/text_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -105,7 +106,7 @@ std::string threshold_note(const ParSheet& s) {
 
 }  // namespace
 
-void print_par(std::ostream& out, const ParSheet& s) {
+void print_par(std::ostream& out, const ParSheet& s, bool timing) {
     out << "Machine " << s.machine << " - exact par sheet (" << threshold_note(s) << ")\n";
     out << "Pay: " << s.options.pay.describe() << "; "
         << (s.options.bonus.stand_ins ? "bonus games as the game's stand-ins (hydra pays its start, banknote takes the first offer)"
@@ -125,7 +126,7 @@ void print_par(std::ostream& out, const ParSheet& s) {
             << ", sees " << fmt("%.3f", b.offers_seen) << " offers on average); the figures above use the "
             << (s.options.bonus.stand_ins ? "first-offer" : std::string(player_name(s.options.bonus.player))) << " player\n";
     }
-    out << "\nWorked out exactly in " << fmt("%.1f", s.seconds * 1000) << " ms.\n";
+    if (timing) out << "\nWorked out exactly in " << fmt("%.1f", s.seconds * 1000) << " ms.\n";
 }
 
 void print_threshold_table(std::ostream& out, int machine, const std::vector<ParSheet>& sheets) {
@@ -181,21 +182,71 @@ void print_game(std::ostream& out, const GameReport& r, const ParSheet* exact) {
         << fmt("%.0f", r.virtual_seconds) << " s of game time in " << fmt("%.2f", r.seconds) << " s).\n";
 }
 
-void print_all_markdown(std::ostream& out, const std::vector<MachineRow>& rows, const std::string& command) {
+void print_all_markdown(std::ostream& out, const AllMachines& all) {
     out << "# Par sheets of the nine machines\n\n";
-    out << "Made by `" << command << "`; every figure is exact (all windows with their chances, free-spin chains,\n"
-           "respins and bonus games solved), per paid spin, in bet multiples (whole coins at every bet from 50 up).\n"
-           "The balance threshold is the stop-mode threshold `inthuerco`: 12 for an empty purse, 25 once the balance\n"
-           "reaches level x 250 + 1000.\n\n";
-    out << "| Machine | Return at 12 | Return at 25 | Hit frequency at 12 | Hit frequency at 25 | SD at 12 | SD at 25 | Volatility at 25 |\n";
-    out << "|---|---|---|---|---|---|---|---|\n";
-    for (const MachineRow& m : rows) {
+    out << "Made by `" << all.command << "` (build it with the game; see the README's Simulation section). "
+           "Every figure is exact: all windows with their chances, the free-spin chains, respins and bonus games "
+           "solved, nothing sampled. Figures are per paid spin, free spins, respins and bonus games included, in "
+           "bet multiples, which every bet from 50 up pays exactly. The balance threshold is the stop-mode "
+           "threshold `inthuerco`: 12 for an empty purse, 25 once the balance reaches level x 250 + 1000. The "
+           "banknote offers of machine 9 are played the best way; the hydra bonus of machine 7 by its draw rules.\n\n";
+    out << "| Machine | Return at 12 | Return at 25 | Hit frequency at 12 | Hit frequency at 25 | SD at 12 | SD at 25 | "
+           "Volatility at 25 | Return at 25, bet 25 |\n";
+    out << "|---|---|---|---|---|---|---|---|---|\n";
+    for (const MachineRow& m : all.rows) {
         out << "| " << m.high.machine << " | " << pct(m.low.figures.rtp.value) << " | " << pct(m.high.figures.rtp.value)
             << " | " << pct(m.low.figures.hit_frequency.value) << " | " << pct(m.high.figures.hit_frequency.value) << " | "
             << fmt("%.3f", m.low.figures.sd.value) << " | " << fmt("%.3f", m.high.figures.sd.value) << " | "
-            << volatility_class(m.high.figures.sd.value) << " |\n";
+            << volatility_class(m.high.figures.sd.value) << " | " << pct(m.lowest_bet.figures.rtp.value) << " |\n";
     }
-    out << "\n";
+    out << "\nSD is the standard deviation of the pay of a paid spin, in bets. The last column counts whole coins at "
+           "the lowest bet, where wins such as 0.1 bet (2.5 coins) are rounded half to even.\n\n";
+
+    out << "## What the threshold does\n\n";
+    double lo_min = 1e9, lo_max = -1e9, hi_min = 1e9, hi_max = -1e9;
+    for (const MachineRow& m : all.rows) {
+        if (!threshold_matters(m.high.machine)) continue;
+        lo_min = std::min(lo_min, m.low.figures.rtp.value);
+        lo_max = std::max(lo_max, m.low.figures.rtp.value);
+        hi_min = std::min(hi_min, m.high.figures.rtp.value);
+        hi_max = std::max(hi_max, m.high.figures.rtp.value);
+    }
+    out << "On machines 1 to 6 the chance of a wheel stopping between two symbols grows with the balance against "
+           "the level, and a wheel between symbols puts a blank on the middle line (machines 3 and 6 shift their "
+           "outer wheels out of step instead). So these machines pay a player with an empty purse "
+        << pct(lo_min) << " to " << pct(lo_max) << " of the bet and a player whose balance covers level x 250 + 1000 "
+        << pct(hi_min) << " to " << pct(hi_max)
+        << ": the return falls steadily with wealth, in a straight line on machines 3 and 6 (their pattern is picked "
+           "by one draw against the threshold) and as a cubic on the single-line machines 1, 2, 4 and 5 (three wheels, "
+           "each with chance (T - 1) / 99 of a blank). Machines 7, 8 and 9 do not look at the balance.\n\n";
+
+    out << "## Bonus games\n\n";
+    for (const MachineRow& m : all.rows) {
+        if (m.high.machine == 7) {
+            out << "Machine 7: the hydra bonus pays its starting amount (the line's prize) times " << fmt("%.4f", m.high.hydra.mean)
+                << " on average; how the player picks chests and heads does not matter, they are shuffled unseen. "
+                   "The bonus is "
+                << pct(m.high.figures.rtp_bonus.value) << " of the " << pct(m.high.figures.rtp.value)
+                << " return. Were it to pay only its starting amount (the earlier stand-in) the machine would return "
+                << pct(all.hydra_start_only.figures.rtp.value) << ".\n\n";
+        }
+        if (m.high.machine == 9) {
+            const BanknotePolicy& b = m.high.banknote_best;
+            out << "Machine 9: an offer is worth " << fmt("%.4f", m.high.banknote_first.mean)
+                << " bets on average. The best player takes offer 1 at " << fmt("%.2f", b.accept_at[0])
+                << " bets or more, offer 2 at " << fmt("%.2f", b.accept_at[1]) << ", offer 3 at "
+                << fmt("%.2f", b.accept_at[2]) << ", and gets " << fmt("%.4f", b.mean)
+                << " bets a bonus: the machine returns " << pct(m.high.figures.rtp.value)
+                << ". A player who takes the first offer returns " << pct(all.banknote_first.figures.rtp.value) << ".\n\n";
+        }
+    }
+
+    for (const MachineRow& r : all.rows) {
+        out << "## Machine " << r.high.machine << "\n\n```\n";
+        if (r.thresholds.size() > 1) print_threshold_table(out, r.high.machine, r.thresholds);
+        print_par(out, r.high, false);
+        out << "```\n\n";
+    }
 }
 
 }  // namespace zel::sim

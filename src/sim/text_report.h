@@ -13,7 +13,8 @@
 
 namespace zel::sim {
 
-void print_par(std::ostream& out, const ParSheet& sheet);
+// `timing` adds how long the sheet took (left out where the text must come out the same every run).
+void print_par(std::ostream& out, const ParSheet& sheet, bool timing = true);
 // One row per threshold 12..25.
 void print_threshold_table(std::ostream& out, int machine, const std::vector<ParSheet>& sheets);
 void print_monte_carlo(std::ostream& out, const McReport& report, const ParSheet* exact);
@@ -22,7 +23,15 @@ void print_game(std::ostream& out, const GameReport& report, const ParSheet* exa
 // The nine machines at two thresholds, as a Markdown document headed by the command that made it.
 struct MachineRow {
     ParSheet low, high;  // thresholds 12 and 25
+    ParSheet lowest_bet;  // threshold 25 in whole coins at bet 25
+    std::vector<ParSheet> thresholds;  // 12..25, or one sheet where the threshold does not matter
 };
-void print_all_markdown(std::ostream& out, const std::vector<MachineRow>& rows, const std::string& command);
+struct AllMachines {
+    std::vector<MachineRow> rows;
+    ParSheet hydra_start_only;   // machine 7 with the hydra bonus paying its starting amount
+    ParSheet banknote_first;     // machine 9 with the first offer taken
+    std::string command;
+};
+void print_all_markdown(std::ostream& out, const AllMachines& all);
 
 }  // namespace zel::sim

@@ -29,7 +29,9 @@ Banner make(CoinStage& stage, const char* name, std::int32_t ganas, Vec3 at = {0
     return {&b, c, b.get<BannerAnimation>()};
 }
 
-bool alive(CoinStage& stage, const char* name) { return stage.world.find(std::string(name) + "(Clone)") != nullptr; }
+bool alive(CoinStage& stage, const char* name) {
+    return stage.world.find(std::string(name) + "(Clone)") != nullptr;
+}
 
 TEST(WinBanners, AmountsAreGroupedByTheCultureAndScaledByTheirLength) {
     const Culture us = Culture::en_us();
@@ -38,10 +40,11 @@ TEST(WinBanners, AmountsAreGroupedByTheCultureAndScaledByTheirLength) {
     EXPECT_EQ(ANIMAR_CARTEL::amount_text(12345, 1, de), "<win>12.345</win>");
     EXPECT_EQ(ANIMAR_CARTEL::amount_text(0, 3, us), "<win>0</win>");
     EXPECT_EQ(ANIMAR_CARTEL::amount_text(1234567, 8, us), "<CARTEL_BORDEBLANCO>1234567</CARTEL_BORDEBLANCO>");
-    const std::pair<std::int64_t, float> scales[] = {{0, 0.07f},          {9999, 0.07f},      {10000, 0.055f},
-                                                     {999999, 0.055f},    {1000000, 0.04f},   {99999999, 0.04f},
-                                                     {100000000, 0.035f}, {5000000000, 0.035f}};
-    for (const auto& [amount, scale] : scales) EXPECT_FLOAT_EQ(ANIMAR_CARTEL::amount_scale(amount), scale) << amount;
+    const std::pair<std::int64_t, float> scales[] = {
+        {0, 0.07f},       {9999, 0.07f},     {10000, 0.055f},     {999999, 0.055f},
+        {1000000, 0.04f}, {99999999, 0.04f}, {100000000, 0.035f}, {5000000000, 0.035f}};
+    for (const auto& [amount, scale] : scales)
+        EXPECT_FLOAT_EQ(ANIMAR_CARTEL::amount_scale(amount), scale) << amount;
 }
 
 TEST(WinBanners, AWinBannerCountsUpOverASecondThenGoesWithItsOwnAnimation) {

@@ -14,7 +14,9 @@
 namespace zel::testing {
 namespace {
 
-int total(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+int total(const std::vector<int>& v) {
+    return std::accumulate(v.begin(), v.end(), 0);
+}
 
 std::vector<int> nonzero(const std::vector<int>& v) {
     std::vector<int> out;
@@ -91,9 +93,10 @@ TEST(CoinShowers, ASecondWheelShowerRestartsTheCountAndBothTicksStopAtTheNewTarg
     EXPECT_EQ(stage.coins().coins_made() - before, 50);
     EXPECT_EQ(stage.coins().count, 50);
     // Twice as fast: the 50 are out in about half a second, not one.
-    const int last = static_cast<int>(per_frame.size()) - 1 -
-                     static_cast<int>(std::find_if(per_frame.rbegin(), per_frame.rend(), [](int n) { return n > 0; }) -
-                                      per_frame.rbegin());
+    const int last =
+        static_cast<int>(per_frame.size()) - 1 -
+        static_cast<int>(std::find_if(per_frame.rbegin(), per_frame.rend(), [](int n) { return n > 0; }) -
+                         per_frame.rbegin());
     EXPECT_NEAR(last / 60.0, 0.5, 0.05);
 }
 
@@ -126,9 +129,10 @@ TEST(CoinShowers, TheLobbyBurstThrowsOneCoinAtOnceThenOneAfterEachShortPause) {
     const std::vector<int> per_frame = stage.made_per_frame(240);
     EXPECT_EQ(1 + total(per_frame), 60);
     for (int n : per_frame) EXPECT_LE(n, 1);
-    const int frames = static_cast<int>(per_frame.size()) -
-                       static_cast<int>(std::find_if(per_frame.rbegin(), per_frame.rend(), [](int n) { return n > 0; }) -
-                                        per_frame.rbegin());
+    const int frames =
+        static_cast<int>(per_frame.size()) -
+        static_cast<int>(std::find_if(per_frame.rbegin(), per_frame.rend(), [](int n) { return n > 0; }) -
+                         per_frame.rbegin());
     EXPECT_GE(frames, 59);
     EXPECT_LE(frames, 59 * 3);
 }
@@ -192,12 +196,66 @@ TEST(CoinShowers, EachSpawnerPlacesTurnsScalesAndPushesItsCoinsWithinItsRanges) 
         Range turn, up, right;
     };
     const Case cases[] = {
-        {"getcoin2", &CREADOR_COINS::getcoin2, "pr_coin(Clone)", -0.5f, -4.5f, -4, 0.75f, {-45, 44}, {28, 41}, {-6, 5}},
-        {"getcoinmini2", &CREADOR_COINS::getcoinmini2, "pr_coin(Clone)", -0.5f, 0.49f, -8.16f, 0.5f, {-45, 44}, {23, 24}, {-6, 5}},
-        {"getcoin_slot", &CREADOR_COINS::getcoin_slot, "pr_coin3(Clone)", -0.5f, -0.35f, -7.3f, 0.75f, {-45, 44}, {10, 17}, {-4, 3}},
-        {"getcoin", &CREADOR_COINS::getcoin, "pr_coin3(Clone)", -0.5f, 0.85f, -7.3f, 0, {-45, 44}, {20, 29}, {-6, 5}},
-        {"getcoinmini", &CREADOR_COINS::getcoinmini, "pr_coin2(Clone)", -0.5f, 0.85f, -4.375f, 0, {-45, 44}, {20, 29}, {-6, 5}},
-        {"getcoinlobby", &CREADOR_COINS::getcoinlobby, "pr_coin(Clone)", -2.5f, -3.5f, -4.75f, 0, {-60, 59}, {10, 34}, {-3, 8}},
+        {"getcoin2",
+         &CREADOR_COINS::getcoin2,
+         "pr_coin(Clone)",
+         -0.5f,
+         -4.5f,
+         -4,
+         0.75f,
+         {-45, 44},
+         {28, 41},
+         {-6, 5}},
+        {"getcoinmini2",
+         &CREADOR_COINS::getcoinmini2,
+         "pr_coin(Clone)",
+         -0.5f,
+         0.49f,
+         -8.16f,
+         0.5f,
+         {-45, 44},
+         {23, 24},
+         {-6, 5}},
+        {"getcoin_slot",
+         &CREADOR_COINS::getcoin_slot,
+         "pr_coin3(Clone)",
+         -0.5f,
+         -0.35f,
+         -7.3f,
+         0.75f,
+         {-45, 44},
+         {10, 17},
+         {-4, 3}},
+        {"getcoin",
+         &CREADOR_COINS::getcoin,
+         "pr_coin3(Clone)",
+         -0.5f,
+         0.85f,
+         -7.3f,
+         0,
+         {-45, 44},
+         {20, 29},
+         {-6, 5}},
+        {"getcoinmini",
+         &CREADOR_COINS::getcoinmini,
+         "pr_coin2(Clone)",
+         -0.5f,
+         0.85f,
+         -4.375f,
+         0,
+         {-45, 44},
+         {20, 29},
+         {-6, 5}},
+        {"getcoinlobby",
+         &CREADOR_COINS::getcoinlobby,
+         "pr_coin(Clone)",
+         -2.5f,
+         -3.5f,
+         -4.75f,
+         0,
+         {-60, 59},
+         {10, 34},
+         {-3, 8}},
     };
     for (const Case& c : cases) {
         CoinStage stage;
@@ -232,7 +290,8 @@ TEST(CoinShowers, EachSpawnerPlacesTurnsScalesAndPushesItsCoinsWithinItsRanges) 
         auto spans = [&](const std::set<int>& seen, Range r, const char* what) {
             EXPECT_EQ(*seen.begin(), r.lo) << c.name << " " << what;
             EXPECT_EQ(*seen.rbegin(), r.hi) << c.name << " " << what;
-            for (int v = r.lo; v <= r.hi; ++v) EXPECT_TRUE(seen.count(v)) << c.name << " " << what << " never " << v;
+            for (int v = r.lo; v <= r.hi; ++v)
+                EXPECT_TRUE(seen.count(v)) << c.name << " " << what << " never " << v;
         };
         spans(turns, c.turn, "turn");
         spans(ups, c.up, "up");

@@ -21,7 +21,9 @@ std::size_t coins_on_screen(const World& world) {
     const CameraView view = camera_view(*world.main_camera(), world.screen_size());
     std::size_t n = 0;
     for (const GameObject* o : world.objects()) {
-        if (o->tag == "coin" && !o->pending_destroy() && view.contains(view.to_screen(o->transform().position()))) ++n;
+        if (o->tag == "coin" && !o->pending_destroy() &&
+            view.contains(view.to_screen(o->transform().position())))
+            ++n;
     }
     return n;
 }
@@ -47,8 +49,8 @@ Seen celebrate(SlotScreen& screen, const std::vector<int>& window) {
             seen.last_amount = b->get<ANIMAR_CARTEL>()->tx_win->text;
             seen.banner_scale = b->transform().local_scale.x;
         }
-        if (!screen.slotc().SPIN_BOO && live_coins(screen.world) == 0 && !screen.world.find("MEGAWIN(Clone)") &&
-            seen.peak_live > 0) {
+        if (!screen.slotc().SPIN_BOO && live_coins(screen.world) == 0 &&
+            !screen.world.find("MEGAWIN(Clone)") && seen.peak_live > 0) {
             break;
         }
     }
@@ -81,7 +83,8 @@ TEST(SlotCelebration, OnItsSideTheShowerStartsInTheViewAndStillFallsThroughTheFl
         EXPECT_FLOAT_EQ(seen.banner_scale, 0.75f) << angle;
         EXPECT_GT(seen.peak_seen, 60u) << angle;
         EXPECT_EQ(live_coins(screen.world), 0u) << angle;
-        EXPECT_EQ(screen.world.find("TIRARCOINS/destruyertodo")->get<destruyertodo>()->destroyed(), 150) << angle;
+        EXPECT_EQ(screen.world.find("TIRARCOINS/destruyertodo")->get<destruyertodo>()->destroyed(), 150)
+            << angle;
     }
 }
 

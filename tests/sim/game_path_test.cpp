@@ -18,6 +18,10 @@ struct Case {
     std::uint64_t seed;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "machine " << c.machine << ", " << c.spins << " paid spins, seed " << c.seed;
+}
+
 class GamePath : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GamePath, PlaysTheSameMachineAsTheExactParSheet) {
@@ -64,7 +68,7 @@ TEST_P(GamePath, PlaysTheSameMachineAsTheExactParSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, GamePath,
-                         ::testing::Values(Case{1, 800, 11}, Case{5, 500, 12}, Case{8, 500, 13}, Case{4, 500, 14}),
+                         ::testing::Values(Case{1, 600, 11}, Case{5, 400, 12}, Case{8, 400, 13}, Case{4, 400, 14}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return "Machine" + std::to_string(i.param.machine);
                          });

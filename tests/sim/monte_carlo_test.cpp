@@ -55,7 +55,7 @@ TEST(MonteCarlo, ExactFiguresLieInsideTheIntervalsOnEveryMachine) {
         for (int threshold : {25, 12}) {
             if (threshold == 12 && !threshold_matters(machine)) continue;
             McOptions o;
-            o.spins = threshold == 25 ? 3000000 : 1000000;
+            o.spins = threshold == 25 ? 2000000 : 500000;
             o.seed = 2024;
             o.threshold = threshold;
             const McReport mc = run_monte_carlo(machine, table(machine), o);

@@ -11,17 +11,18 @@
 namespace zel::sim {
 namespace {
 
-std::vector<double> returns(int machine) {
+std::vector<double> returns(int machine, int step = 1) {
     const WeightTable t = *parse_weight_table(machine, default_weight_table(machine));
     std::vector<double> r;
-    for (int th = kMinThreshold; th <= kMaxThreshold; ++th) r.push_back(exact_par(machine, t, th).figures.rtp.value);
+    for (int th = kMinThreshold; th <= kMaxThreshold; th += step) r.push_back(exact_par(machine, t, th).figures.rtp.value);
     return r;
 }
 
 TEST(ThresholdTable, FlatWhereTheStopModesIgnoreTheBalance) {
     // Machine 7 never stops between symbols; 8 and 9 use fixed thresholds of their own.
     for (int machine : {7, 8, 9}) {
-        const std::vector<double> r = returns(machine);
+        // Machine 8 takes a fifth of a second a sheet: every fourth threshold is enough for it.
+        const std::vector<double> r = returns(machine, machine == 8 ? 4 : 1);
         for (double v : r) EXPECT_EQ(v, r.front()) << "machine " << machine;
     }
 }

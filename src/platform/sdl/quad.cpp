@@ -73,7 +73,7 @@ bool draw_quad(SDL_Renderer* renderer, SDL_Texture* texture, const Vec2 (&corner
     // rectangle copy, which loses the turn of a picture turned a quarter; such a quad is drawn as a fan
     // about its centre instead. Every other quad keeps the simple fan, which rasterises exactly.
     const Vec2 x_axis = corners[1] - corners[0];
-    const bool quarter_turned = std::fabs(x_axis.x) < std::fabs(x_axis.y);
+    const bool quarter_turned = std::fabs(x_axis.x) < 1e-3f * std::fabs(x_axis.y);
     if (quarter_turned) {
         float cx = 0, cy = 0, cu = 0, cv = 0;
         for (int i = 0; i < poly.n; ++i) {
