@@ -16,6 +16,7 @@ namespace {
 struct Screen {
     explicit Screen(int machine) : platform(world) {
         store.set_int("V0017", machine);
+        store.set_int("V003", 1);  // an existing player: the lobby does not seed a first launch
         zel::write_balance(store, 1'000'000'000);
         world.set_service(&store);
         world.set_service(&culture);
