@@ -11,7 +11,8 @@ void BM_ExactParSheet(benchmark::State& state) {
     const zel::WeightTable table = *zel::parse_weight_table(machine, zel::default_weight_table(machine));
     zel::sim::ExactOptions options;
     options.threads = static_cast<int>(state.range(1));
-    for (auto _ : state) benchmark::DoNotOptimize(zel::sim::exact_par(machine, table, 25, options).figures.rtp.value);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zel::sim::exact_par(machine, table, 25, options).figures.rtp.value);
 }
 BENCHMARK(BM_ExactParSheet)
     ->ArgNames({"machine", "threads"})

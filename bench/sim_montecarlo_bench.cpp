@@ -19,7 +19,8 @@ void BM_MonteCarloOneThread(benchmark::State& state) {
     zel::sim::McOptions options;
     std::uint64_t block = 0;
     const std::int64_t spins = 1 << 14;
-    for (auto _ : state) benchmark::DoNotOptimize(zel::sim::play_block(machine, t, options, block++, spins).n);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zel::sim::play_block(machine, t, options, block++, spins).n);
     state.counters["spins_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * spins), benchmark::Counter::kIsRate);
 }

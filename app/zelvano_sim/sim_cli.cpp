@@ -40,7 +40,8 @@ ExactOptions exact_options(const SimOptions& o) {
 // A bar on the terminal for runs long enough to wait for.
 class ProgressBar {
 public:
-    ProgressBar(std::ostream& err, bool on) : err_(err), on_(on), started_(std::chrono::steady_clock::now()) {}
+    ProgressBar(std::ostream& err, bool on)
+        : err_(err), on_(on), started_(std::chrono::steady_clock::now()) {}
     ~ProgressBar() {
         if (shown_) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
     }
@@ -49,15 +50,19 @@ public:
 
     void operator()(double done) {
         if (!on_) return;
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
         if (elapsed < 1.0 && done < 1) return;
         if (!shown_ && done >= 1) return;
         shown_ = true;
         const int width = 40;
         const int filled = static_cast<int>(std::lround(std::clamp(done, 0.0, 1.0) * width));
         err_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-             << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << static_cast<int>(done * 100) << " %"
-             << (done > 0 && done < 1 ? "  " + std::to_string(static_cast<int>(elapsed / done - elapsed)) + " s left " : "        ")
+             << std::string(static_cast<std::size_t>(width - filled), '.') << "] "
+             << static_cast<int>(done * 100) << " %"
+             << (done > 0 && done < 1
+                     ? "  " + std::to_string(static_cast<int>(elapsed / done - elapsed)) + " s left "
+                     : "        ")
              << std::flush;
     }
     std::function<void(double)> callback() {
@@ -107,7 +112,8 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
             s.machine = m;
             const std::vector<ParSheet> sheets = threshold_sheets(m, *t, x);
             for (int th = kMinThreshold; th <= kMaxThreshold; ++th) {
-                const ParSheet& sh = sheets.size() == 1 ? sheets[0] : sheets[static_cast<std::size_t>(th - kMinThreshold)];
+                const ParSheet& sh =
+                    sheets.size() == 1 ? sheets[0] : sheets[static_cast<std::size_t>(th - kMinThreshold)];
                 s.points.push_back({th, sh.figures.rtp.value});
             }
             series.push_back(s);
@@ -139,7 +145,9 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
                 (m == 7 ? all.hydra_start_only : all.banknote_first) = exact_par(m, *t, kMaxThreshold, other);
             }
             if (o.json) {
-                json.push_back(Json{{"machine", m}, {"at_12", par_json(row.low)}, {"at_25", par_json(row.high)},
+                json.push_back(Json{{"machine", m},
+                                    {"at_12", par_json(row.low)},
+                                    {"at_25", par_json(row.high)},
                                     {"at_25_bet_25", par_json(row.lowest_bet)}});
             }
             all.rows.push_back(row);
@@ -161,7 +169,8 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
             out << par_json(sheet).dump(2) << "\n";
         } else {
             print_par(out, sheet);
-            if (!threshold_matters(m)) out << "The balance threshold changes nothing on machine " << m << ".\n";
+            if (!threshold_matters(m))
+                out << "The balance threshold changes nothing on machine " << m << ".\n";
         }
         return 0;
     }
@@ -172,7 +181,8 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
         return 0;
     }
     print_threshold_table(out, m, sheets);
-    out << "The full sheet at threshold 25 (a balance of level x 250 + 1000 or more); --threshold T for another.\n\n";
+    out << "The full sheet at threshold 25 (a balance of level x 250 + 1000 or more); --threshold T for "
+           "another.\n\n";
     print_par(out, top);
     return 0;
 }
@@ -244,7 +254,8 @@ ParSheet exact_for_game(int machine, const GameReport& r, const SimOptions& o) {
     });
     f.sd.value = std::sqrt(std::max(0.0, second - f.rtp.value * f.rtp.value));
     for (std::size_t i = 0; i < f.rows.size(); ++i) {
-        f.rows[i].base_chance.value = blend([&](const ParSheet& s) { return s.figures.rows[i].base_chance.value; });
+        f.rows[i].base_chance.value =
+            blend([&](const ParSheet& s) { return s.figures.rows[i].base_chance.value; });
         f.rows[i].lines.value = blend([&](const ParSheet& s) { return s.figures.rows[i].lines.value; });
         f.rows[i].rtp.value = blend([&](const ParSheet& s) { return s.figures.rows[i].rtp.value; });
     }
@@ -269,15 +280,17 @@ int game(const SimOptions& o, std::ostream& out, std::ostream& err, bool termina
         use_exact_spread(report.figures, exact->figures, report.tallies.n);
     }
     if (o.balance_plot) {
-        const std::string title = "Machine " + std::to_string(m) + ": balance over " + std::to_string(report.tallies.n) +
-                                  " paid spins at bet " + std::to_string(report.bet);
+        const std::string title = "Machine " + std::to_string(m) + ": balance over " +
+                                  std::to_string(report.tallies.n) + " paid spins at bet " +
+                                  std::to_string(report.bet);
         if (!write_file(*o.balance_plot, balance_path_svg(report.balance_path, title), err)) return 1;
     }
     if (o.json) {
         out << game_json(report, exact ? &*exact : nullptr).dump(2) << "\n";
     } else {
         print_game(out, report, exact ? &*exact : nullptr);
-        if (m == 9) out << "The banknote offers were answered by the " << player_name(o.player) << " player.\n";
+        if (m == 9)
+            out << "The banknote offers were answered by the " << player_name(o.player) << " player.\n";
     }
     return report.finished ? 0 : 1;
 }
@@ -301,7 +314,10 @@ std::string sim_help() {
       exact figures beside them. The same seed gives the same figures on any number of threads.
   zelvano-sim game --machine M --spins N --seed S [--bet B] [--balance C] [--level L] [--json]
                    [--balance-plot FILE.svg]
-      N paid spins through the whole game, headless, on auto-spin; pay read from the balance.
+      N paid spins through the whole game, headless, on auto-spin; pay read from the balance. The
+      player bets B (default: the game's own, the lowest bet for a new player; machine 9 always opens
+      at the lowest), starts with C coins at level L (default 1,000,000,000 at level 1, so the balance
+      threshold stays at 25), and plays the bonus games and banknote offers as --player says.
 
 Options for all commands:
   --bet B           count pay in whole coins at ladder bet B (the default counts bet multiples,
@@ -309,7 +325,8 @@ Options for all commands:
   --player first|best
                     machine 9's banknote offers: take the first offer, or play each the best way
                     (default best)
-  --stand-ins       value the bonus games as the game's present stand-ins do
+  --stand-ins       value the bonus games as their early stand-ins did: the hydra bonus pays its
+                    starting amount, the banknote panel takes the first offer
   --table TEXT      a weight text ("c:c:...;c:c:...") in place of the machine's default
   --threads K       threads to use (default: every core)
   --no-progress     no progress bar on the terminal

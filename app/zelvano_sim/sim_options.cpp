@@ -21,13 +21,14 @@ std::optional<T> parse_number(const std::string& s) {
 
 // Which options each command takes.
 const std::set<std::string>& allowed(const std::string& command) {
-    static const std::set<std::string> par{"--machine", "--threshold", "--json", "--bet", "--player", "--stand-ins",
-                                           "--threads", "--table", "--all", "--plot"};
-    static const std::set<std::string> run{"--machine", "--spins", "--seed", "--threads", "--threshold", "--json",
-                                           "--bet", "--player", "--stand-ins", "--table", "--histogram",
-                                           "--no-progress", "--no-exact"};
-    static const std::set<std::string> game{"--machine", "--spins", "--seed", "--json", "--bet", "--balance", "--player",
-                                            "--level", "--balance-plot", "--no-progress", "--no-exact"};
+    static const std::set<std::string> par{"--machine",   "--threshold", "--json",  "--bet", "--player",
+                                           "--stand-ins", "--threads",   "--table", "--all", "--plot"};
+    static const std::set<std::string> run{
+        "--machine", "--spins",     "--seed",  "--threads",   "--threshold",   "--json",    "--bet",
+        "--player",  "--stand-ins", "--table", "--histogram", "--no-progress", "--no-exact"};
+    static const std::set<std::string> game{"--machine",      "--spins",       "--seed",    "--json",
+                                            "--bet",          "--balance",     "--player",  "--level",
+                                            "--balance-plot", "--no-progress", "--no-exact"};
     static const std::set<std::string> none;
     if (command == "par") return par;
     if (command == "run") return run;
@@ -56,11 +57,13 @@ std::optional<SimOptions> parse_sim_options(const std::vector<std::string>& args
             return o;
         }
         if (!ok.count(a)) {
-            error = (a.rfind("--", 0) == 0 ? "unknown option " + a + " for " : "unexpected \"" + a + "\" for ") +
-                    o.command + " (see --help)";
+            error =
+                (a.rfind("--", 0) == 0 ? "unknown option " + a + " for " : "unexpected \"" + a + "\" for ") +
+                o.command + " (see --help)";
             return std::nullopt;
         }
-        const bool flag = a == "--json" || a == "--stand-ins" || a == "--all" || a == "--no-progress" || a == "--no-exact";
+        const bool flag =
+            a == "--json" || a == "--stand-ins" || a == "--all" || a == "--no-progress" || a == "--no-exact";
         if (flag) {
             if (a == "--json") o.json = true;
             if (a == "--stand-ins") o.stand_ins = true;
@@ -84,7 +87,8 @@ std::optional<SimOptions> parse_sim_options(const std::vector<std::string>& args
             o.machine = m;
         } else if (a == "--threshold") {
             const auto t = parse_number<int>(v);
-            if (!t || *t < kMinThreshold || *t > kMaxThreshold) return bad("the balance threshold runs from 12 to 25");
+            if (!t || *t < kMinThreshold || *t > kMaxThreshold)
+                return bad("the balance threshold runs from 12 to 25");
             o.threshold = t;
         } else if (a == "--bet") {
             const auto b = parse_number<int>(v);

@@ -16,7 +16,8 @@ inline constexpr int kHydraChests = 3;
 // The head values before the shuffle: 2..5 are multipliers, 1 is two extra hits.
 inline constexpr std::array<int, kHydraHeads> kHydraHeadValues{5, 5, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2, 1, 1};
 // The three ways the chests can be arranged (box_orden per chest: hits - 2); only these rotations occur.
-inline constexpr std::array<std::array<int, kHydraChests>, 3> kChestArrangements{{{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}};
+inline constexpr std::array<std::array<int, kHydraChests>, 3> kChestArrangements{
+    {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}};
 // A head value below this is the extra-hits head.
 inline constexpr int kExtraHitsValue = 1;
 inline constexpr int kExtraHits = 2;

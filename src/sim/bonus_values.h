@@ -14,7 +14,7 @@ namespace zel::sim {
 enum class BanknotePlayer { First, Best };
 struct BonusModel {
     BanknotePlayer player = BanknotePlayer::Best;
-    // The game's present stand-ins: the hydra bonus pays its starting amount, the banknote panel takes
+    // The bonus games' early stand-ins: the hydra bonus pays its starting amount, the banknote panel takes
     // the first offer.
     bool stand_ins = false;
 };

@@ -31,6 +31,7 @@ Figures to_figures(int machine, const ChainTotals& t, const PaidExtras& x);
 
 // Machine 8: every wheel turns in free spins, so a free spin's chances never depend on the chain; the
 // chain is a branching count solved in closed form.
-void machine8_totals(const WeightTable& table, const ExactOptions& options, ChainTotals& totals, PaidExtras& extras);
+void machine8_totals(const WeightTable& table, const ExactOptions& options, ChainTotals& totals,
+                     PaidExtras& extras);
 
 }  // namespace zel::sim::detail

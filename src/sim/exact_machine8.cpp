@@ -38,7 +38,8 @@ std::vector<Column> columns(const CellDistribution& d, bool hueco) {
     std::vector<Column> out;
     const std::vector<int> values = d.values();
     if (!hueco) {
-        for (int v : values) out.push_back({{0, v, 0}, d.p[static_cast<std::size_t>(v)], v == kScatter ? 1 : 0});
+        for (int v : values)
+            out.push_back({{0, v, 0}, d.p[static_cast<std::size_t>(v)], v == kScatter ? 1 : 0});
     } else {
         for (int a : values) {
             for (int b : values) {
@@ -87,8 +88,10 @@ Tables line_tables() {
                     const std::array<int, 4> cells{c1, c2, c3, c4};
                     const std::size_t i = cell_index(c1, c2, c3, c4);
                     // The value is what the evaluation scores; the line index only matters to machine 3.
-                    t.paid[i] = static_cast<double>(std::llround(score_line(8, cells, 0, false) * 100.0)) / 100.0;
-                    t.free[i] = static_cast<double>(std::llround(score_line(8, cells, 0, true) * 100.0)) / 100.0;
+                    t.paid[i] =
+                        static_cast<double>(std::llround(score_line(8, cells, 0, false) * 100.0)) / 100.0;
+                    t.free[i] =
+                        static_cast<double>(std::llround(score_line(8, cells, 0, true) * 100.0)) / 100.0;
                     t.paid_row[i] = prize_row_of(8, cells, 0, false).row;
                     t.free_row[i] = prize_row_of(8, cells, 0, true).row;
                 }
@@ -105,7 +108,8 @@ std::array<int, kMaxScatters + 1> free_spins_by_scatters() {
         SlotWindow w{};
         // Scatters on the outer rows, one per wheel first: no line can win with a scatter on it.
         const std::array<int, kMaxScatters> cells{0, 3, 6, 9, 2, 5, 8, 11};
-        for (int k = 0; k < s; ++k) w[static_cast<std::size_t>(cells[static_cast<std::size_t>(k)])] = kScatter;
+        for (int k = 0; k < s; ++k)
+            w[static_cast<std::size_t>(cells[static_cast<std::size_t>(k)])] = kScatter;
         const Evaluation e = evaluate(8, w, 0, 0);
         out[static_cast<std::size_t>(s)] = e.win ? e.free_spins : 0;
     }
@@ -120,7 +124,8 @@ LineRows line_rows() {
     LineRows l;
     for (int line = 0; line < kLines; ++line) {
         const std::array<int, 4>& cells = machine8_line(line);
-        for (std::size_t r = 0; r < 4; ++r) l.row[static_cast<std::size_t>(line)][r] = cells[r] - 3 * static_cast<int>(r);
+        for (std::size_t r = 0; r < 4; ++r)
+            l.row[static_cast<std::size_t>(line)][r] = cells[r] - 3 * static_cast<int>(r);
     }
     return l;
 }
@@ -133,7 +138,8 @@ struct Group {
 
 }  // namespace
 
-void machine8_totals(const WeightTable& table, const ExactOptions& options, ChainTotals& totals, PaidExtras& extras) {
+void machine8_totals(const WeightTable& table, const ExactOptions& options, ChainTotals& totals,
+                     PaidExtras& extras) {
     const Tables tables = line_tables();
     const std::array<int, kMaxScatters + 1> awarded = free_spins_by_scatters();
     const LineRows lr = line_rows();
@@ -182,7 +188,8 @@ void machine8_totals(const WeightTable& table, const ExactOptions& options, Chai
                     const int c1 = A.rows[static_cast<std::size_t>(rows[0])];
                     const int c2 = B.rows[static_cast<std::size_t>(rows[1])];
                     const int c3 = C.rows[static_cast<std::size_t>(rows[2])];
-                    if (c1 == 0 || c2 == 0 || c3 == 0 || c1 == kScatter || c2 == kScatter || c3 == kScatter) continue;
+                    if (c1 == 0 || c2 == 0 || c3 == 0 || c1 == kScatter || c2 == kScatter || c3 == kScatter)
+                        continue;
                     const std::size_t base = cell_index(c1, c2, c3, 0);
                     const auto r4 = static_cast<std::size_t>(rows[3]);
                     for (std::size_t v = 0; v < kValues; ++v) {
@@ -214,7 +221,8 @@ void machine8_totals(const WeightTable& table, const ExactOptions& options, Chai
         results[t] = acc;
     };
 
-    unsigned threads = options.threads > 0 ? static_cast<unsigned>(options.threads) : std::thread::hardware_concurrency();
+    unsigned threads =
+        options.threads > 0 ? static_cast<unsigned>(options.threads) : std::thread::hardware_concurrency();
     threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(tasks.size())));
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> pool;
@@ -245,7 +253,8 @@ void machine8_totals(const WeightTable& table, const ExactOptions& options, Chai
         f2f += sum.p[s] * fs * fs;
         wff += sum.fw[s] * fs;
     }
-    if (ff >= 1) throw ParError("a free spin gives on average " + std::to_string(ff) + " free spins: they never end");
+    if (ff >= 1)
+        throw ParError("a free spin gives on average " + std::to_string(ff) + " free spins: they never end");
     // One free spin with all it leads to: T = W + the T of each free spin it gives.
     const double m = af / (1 - ff);
     const double t2 = (bf + 2 * wff * m + (f2f - ff) * m * m) / (1 - ff);
@@ -287,12 +296,14 @@ void machine8_totals(const WeightTable& table, const ExactOptions& options, Chai
                     q[r][0] = 1;
                     continue;
                 }
-                for (int v : dist[r].values()) q[r][static_cast<std::size_t>(v)] = dist[r].p[static_cast<std::size_t>(v)];
+                for (int v : dist[r].values())
+                    q[r][static_cast<std::size_t>(v)] = dist[r].p[static_cast<std::size_t>(v)];
             }
             for (int c1 = 1; c1 < kValues; ++c1) {
                 if (q[0][static_cast<std::size_t>(c1)] == 0) continue;
                 for (int c2 = 1; c2 < kValues; ++c2) {
-                    const double p12 = q[0][static_cast<std::size_t>(c1)] * q[1][static_cast<std::size_t>(c2)];
+                    const double p12 =
+                        q[0][static_cast<std::size_t>(c1)] * q[1][static_cast<std::size_t>(c2)];
                     if (p12 == 0) continue;
                     for (int c3 = 1; c3 < kValues; ++c3) {
                         const double p123 = p12 * q[2][static_cast<std::size_t>(c3)];

@@ -77,7 +77,9 @@ constexpr int kMaxChainDepth = 10000;
 class ChainSolver {
 public:
     ChainSolver(int machine, const WeightTable& table, int threshold, const ExactOptions& options)
-        : machine_(machine), reels_(machine_info(machine).reels), options_(options),
+        : machine_(machine),
+          reels_(machine_info(machine).reels),
+          options_(options),
           patterns_(stop_patterns(machine, threshold)),
           // Only machines 7 and 9 have the bonus games; their values take a walk over every draw.
           hydra_(machine == 7 ? hydra_value(options.bonus) : HydraValue{}),
@@ -114,7 +116,8 @@ private:
         } else {
             for (int a : d.values()) {
                 for (int b : d.values()) {
-                    out.push_back({{a, 0, b}, d.p[static_cast<std::size_t>(a)] * d.p[static_cast<std::size_t>(b)]});
+                    out.push_back(
+                        {{a, 0, b}, d.p[static_cast<std::size_t>(a)] * d.p[static_cast<std::size_t>(b)]});
                 }
             }
         }
@@ -216,9 +219,15 @@ private:
             t.pay2 += q * (b + 2 * a * rest.pay + rest.pay2);
             if (pays_nothing) t.zero += q * rest.zero;
             switch (start.kind) {
-                case SpinKind::Paid: t.base += q * line_pay; break;
-                case SpinKind::Free: t.free += q * line_pay; break;
-                case SpinKind::Respin: t.respin += q * line_pay; break;
+                case SpinKind::Paid:
+                    t.base += q * line_pay;
+                    break;
+                case SpinKind::Free:
+                    t.free += q * line_pay;
+                    break;
+                case SpinKind::Respin:
+                    t.respin += q * line_pay;
+                    break;
             }
             t.bonus += q * r1;
             t.base += q * rest.base;

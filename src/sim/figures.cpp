@@ -25,10 +25,12 @@ void use_exact_spread(Figures& sampled, const Figures& exact, std::int64_t n) {
     constexpr double z = 1.959963984540054;
     const double root = std::sqrt(static_cast<double>(n));
     sampled.rtp.half_width = std::max(sampled.rtp.half_width, z * exact.sd.value / root);
-    for (Estimate Figures::*chance : {&Figures::hit_frequency, &Figures::base_hit_frequency, &Figures::free_spin_trigger,
-                                      &Figures::respin_trigger, &Figures::hydra, &Figures::banknote}) {
+    for (Estimate Figures::*chance :
+         {&Figures::hit_frequency, &Figures::base_hit_frequency, &Figures::free_spin_trigger,
+          &Figures::respin_trigger, &Figures::hydra, &Figures::banknote}) {
         const double p = (exact.*chance).value;
-        (sampled.*chance).half_width = std::max((sampled.*chance).half_width, z * std::sqrt(p * (1 - p)) / root);
+        (sampled.*chance).half_width =
+            std::max((sampled.*chance).half_width, z * std::sqrt(p * (1 - p)) / root);
     }
 }
 

@@ -18,15 +18,17 @@ struct Estimate {
     double value = 0;
     double half_width = 0;
     // Inside the interval, allowing for rounding in the last digits of an exact figure.
-    bool contains(double x) const { return std::abs(x - value) <= half_width + 1e-9 * std::max(1.0, std::abs(x)); }
+    bool contains(double x) const {
+        return std::abs(x - value) <= half_width + 1e-9 * std::max(1.0, std::abs(x));
+    }
 };
 
 struct RowFigures {
     int row = 0;
-    float prize = 0;           // the row's value in bet multiples
-    Estimate base_chance;      // winning lines on this row per paid spin, its own lines only
-    Estimate lines;            // winning lines on this row per paid spin, free spins and respins included
-    Estimate rtp;              // return from this row's lines per paid spin
+    float prize = 0;       // the row's value in bet multiples
+    Estimate base_chance;  // winning lines on this row per paid spin, its own lines only
+    Estimate lines;        // winning lines on this row per paid spin, free spins and respins included
+    Estimate rtp;          // return from this row's lines per paid spin
 };
 
 struct Figures {

@@ -197,8 +197,8 @@ GameReport run_game_path(int machine, const GameOptions& options) {
     PaidSpinRecord rec;
     bool rec_open = false;
     bool rec_has_bonus = false;
-    std::int64_t rules_coins = 0;      // what the rules say the open paid spin's lines pay, in coins
-    std::int64_t after_debit = 0;      // the balance once the open paid spin's bet was taken
+    std::int64_t rules_coins = 0;  // what the rules say the open paid spin's lines pay, in coins
+    std::int64_t after_debit = 0;  // the balance once the open paid spin's bet was taken
     std::int64_t paid = 0;
     report.balance_path.push_back(read_balance(store));
 
@@ -237,7 +237,8 @@ GameReport run_game_path(int machine, const GameOptions& options) {
             ++paid;
             report.thresholds[info.threshold] += 1;
             if (options.progress && paid % 256 == 0) {
-                options.progress(static_cast<double>(paid) / static_cast<double>(std::max<std::int64_t>(1, options.spins)));
+                options.progress(static_cast<double>(paid) /
+                                 static_cast<double>(std::max<std::int64_t>(1, options.spins)));
             }
         }
         return info;
@@ -264,11 +265,13 @@ GameReport run_game_path(int machine, const GameOptions& options) {
             if (info.hueco[i]) check.hueco += 1;
             check.hueco_expected += h[i];
             const int top = w[3 * i], middle = w[3 * i + 1], bottom = w[3 * i + 2];
-            const bool shaped = info.hueco[i] ? (top > 0 && middle == 0 && bottom > 0) : (top == 0 && middle > 0 && bottom == 0);
+            const bool shaped = info.hueco[i] ? (top > 0 && middle == 0 && bottom > 0)
+                                              : (top == 0 && middle > 0 && bottom == 0);
             if (!shaped) check.misshapen += 1;
             for (std::size_t row = 0; row < 3; ++row) {
                 const int v = w[3 * i + row];
-                if (v > 0 && static_cast<std::size_t>(v) < check.cells.size()) check.cells[static_cast<std::size_t>(v)] += 1;
+                if (v > 0 && static_cast<std::size_t>(v) < check.cells.size())
+                    check.cells[static_cast<std::size_t>(v)] += 1;
             }
         }
         if (!rec_open) return;
@@ -309,7 +312,9 @@ GameReport run_game_path(int machine, const GameOptions& options) {
         for (int r = 0; r < reels; ++r) n += s->stop[static_cast<std::size_t>(r)] ? 1 : 0;
         return n;
     };
-    const auto idle = [&] { return !c->SPIN_BOO && !s->girando && !c->ENBONUS && s->SPINFREE == 0 && !s->BONUS_; };
+    const auto idle = [&] {
+        return !c->SPIN_BOO && !s->girando && !c->ENBONUS && s->SPINFREE == 0 && !s->BONUS_;
+    };
 
     BonusPlayer bonus_player(*c, banknote_policy(BonusModel{options.player, false}));
     c->SPIN_HOLD = true;

@@ -21,7 +21,7 @@ namespace zel::sim {
 struct GameOptions {
     std::int64_t spins = 1000;
     std::uint64_t seed = 1;
-    std::optional<int> bet;            // a ladder bet; machine 9 always opens at the lowest
+    std::optional<int> bet;             // a ladder bet; machine 9 always opens at the lowest
     std::int64_t balance = 1000000000;  // enough that the threshold stays at 25 for a run
     int level = 1;
     BanknotePlayer player = BanknotePlayer::Best;  // how the banknote offers are answered
@@ -36,7 +36,7 @@ struct WheelCheck {
                                         // in the outer rows, as the stop mode says
     double hueco_expected = 0;          // the exact chance of a stop between symbols (at the thresholds seen)
     std::vector<std::int64_t> cells;    // cells seen by value
-    std::vector<double> cells_expected; // the exact chance of each value
+    std::vector<double> cells_expected;  // the exact chance of each value
     double chi_square = 0;
     int dof = 0;
     double p_value = 1;
@@ -49,17 +49,17 @@ struct GameReport {
     WeightTable table;  // the weights the machine opened with
     SpinTallies tallies;
     Figures figures;
-    std::map<int, std::int64_t> thresholds;   // balance threshold of the paid spins, by count
-    std::vector<std::int64_t> balance_path;   // balance after each paid spin (the first entry: before)
+    std::map<int, std::int64_t> thresholds;  // balance threshold of the paid spins, by count
+    std::vector<std::int64_t> balance_path;  // balance after each paid spin (the first entry: before)
     std::vector<WheelCheck> wheels;
-    std::int64_t spins_seen = 0;              // every spin, chained ones included
-    std::int64_t held_wheel_changes = 0;      // a wheel that should hold but showed other cells
-    std::int64_t transfer_mismatches = 0;     // paid spins whose credit differs from the rules' pay
+    std::int64_t spins_seen = 0;           // every spin, chained ones included
+    std::int64_t held_wheel_changes = 0;   // a wheel that should hold but showed other cells
+    std::int64_t transfer_mismatches = 0;  // paid spins whose credit differs from the rules' pay
     std::int64_t frames = 0;
     double virtual_seconds = 0;
     double seconds = 0;
     double spins_per_second = 0;
-    bool finished = true;                     // false when the game stopped spinning before the end
+    bool finished = true;  // false when the game stopped spinning before the end
 };
 
 GameReport run_game_path(int machine, const GameOptions& options);

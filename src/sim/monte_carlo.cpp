@@ -28,8 +28,12 @@ constexpr std::int64_t kMaxChain = 100000;
 class Player {
 public:
     Player(int machine, const WeightTable& table, const McOptions& options, std::uint64_t seed)
-        : machine_(machine), reels_(machine_info(machine).reels), table_(table), options_(options),
-          balance_(balance_for_threshold(options.threshold)), banknote_(banknote_policy(options.bonus)),
+        : machine_(machine),
+          reels_(machine_info(machine).reels),
+          table_(table),
+          options_(options),
+          balance_(balance_for_threshold(options.threshold)),
+          banknote_(banknote_policy(options.bonus)),
           rng_(seed) {}
 
     PaidSpinRecord paid_spin() {
@@ -131,7 +135,8 @@ private:
 std::uint64_t block_seed(std::uint64_t seed, int machine, std::uint64_t block) {
     // Random's own seeding spreads this through splitmix64; the odd multipliers keep blocks and machines
     // apart, so two machines run with one seed do not share their draws.
-    return seed ^ ((block + 1) * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(machine) * 0xD1B54A32D192ED03ULL);
+    return seed ^ ((block + 1) * 0x9E3779B97F4A7C15ULL) ^
+           (static_cast<std::uint64_t>(machine) * 0xD1B54A32D192ED03ULL);
 }
 
 SpinTallies play_block(int machine, const WeightTable& table, const McOptions& options, std::uint64_t block,
@@ -151,8 +156,10 @@ McReport run_monte_carlo(int machine, const WeightTable& table, const McOptions&
     report.options = options;
     const std::int64_t spins = std::max<std::int64_t>(0, options.spins);
     const auto blocks = static_cast<std::size_t>((spins + kBlockSpins - 1) / kBlockSpins);
-    unsigned threads = options.threads > 0 ? static_cast<unsigned>(options.threads) : std::thread::hardware_concurrency();
-    threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(1, blocks))));
+    unsigned threads =
+        options.threads > 0 ? static_cast<unsigned>(options.threads) : std::thread::hardware_concurrency();
+    threads =
+        std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(1, blocks))));
     report.threads = static_cast<int>(threads);
 
     std::vector<SpinTallies> results(blocks);
@@ -163,7 +170,8 @@ McReport run_monte_carlo(int machine, const WeightTable& table, const McOptions&
     std::exception_ptr failed;
     auto work = [&] {
         for (std::size_t b = next++; b < blocks && !stopped; b = next++) {
-            const std::int64_t n = std::min<std::int64_t>(kBlockSpins, spins - static_cast<std::int64_t>(b) * kBlockSpins);
+            const std::int64_t n =
+                std::min<std::int64_t>(kBlockSpins, spins - static_cast<std::int64_t>(b) * kBlockSpins);
             try {
                 results[b] = play_block(machine, table, options, b, n);
             } catch (...) {
@@ -178,7 +186,8 @@ McReport run_monte_carlo(int machine, const WeightTable& table, const McOptions&
     for (unsigned k = 0; k < threads; ++k) pool.emplace_back(work);
     if (options.progress) {
         for (int tick = 0; done.load() < blocks && !stopped; ++tick) {
-            if (tick % 10 == 0) options.progress(static_cast<double>(done.load()) / static_cast<double>(blocks));
+            if (tick % 10 == 0)
+                options.progress(static_cast<double>(done.load()) / static_cast<double>(blocks));
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         options.progress(1.0);

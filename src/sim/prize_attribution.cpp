@@ -181,7 +181,8 @@ PrizeRow machine9(const Line& c) {
     const int sixes = c.count(6);
     if (sixes == 3) return row(0);
     const Others o(c, {6});
-    if (o.same_symbol()) return row(lookup(rows, o.v[0]), std::array{1.0f, 3.0f, 6.0f}[static_cast<std::size_t>(sixes)]);
+    if (o.same_symbol())
+        return row(lookup(rows, o.v[0]), std::array{1.0f, 3.0f, 6.0f}[static_cast<std::size_t>(sixes)]);
     const float f = sixes == 1 ? 3.0f : 1.0f;
     if (o.bars() && sixes <= 1) return row(6, f);
     const int fours = c.count(4);
@@ -205,16 +206,35 @@ PrizeRow prize_row_of(int machine, std::span<const int> cells, int line_index, b
     const Line c{at(0, info.n_symbol), at(1, info.n_symbol), at(2, info.n_symbol), at(3, fourth)};
     PrizeRow r;
     switch (machine) {
-        case 1: r = machine1(c); break;
-        case 2: r = machine2(c); break;
-        case 3: r = machine3(c, line_index); break;
-        case 4: r = machine4(c); break;
-        case 5: r = machine5(c); break;
-        case 6: r = machine6(c); break;
-        case 7: r = machine7(c); break;
-        case 8: r = machine8(c, free_spin); break;
-        case 9: r = machine9(c); break;
-        default: break;
+        case 1:
+            r = machine1(c);
+            break;
+        case 2:
+            r = machine2(c);
+            break;
+        case 3:
+            r = machine3(c, line_index);
+            break;
+        case 4:
+            r = machine4(c);
+            break;
+        case 5:
+            r = machine5(c);
+            break;
+        case 6:
+            r = machine6(c);
+            break;
+        case 7:
+            r = machine7(c);
+            break;
+        case 8:
+            r = machine8(c, free_spin);
+            break;
+        case 9:
+            r = machine9(c);
+            break;
+        default:
+            break;
     }
     const auto rows = prize_rows(machine);
     // A row the machine lacks, or a factor of 0 (machine 5's blank multiplier), pays nothing.

@@ -9,8 +9,8 @@
 namespace zel::sim {
 
 struct PrizeRow {
-    int row = -1;       // prize row, or -1 when the line does not win
-    float factor = 0;   // what the row is multiplied by (wilds, multiplier reel, 9s, free spin)
+    int row = -1;      // prize row, or -1 when the line does not win
+    float factor = 0;  // what the row is multiplied by (wilds, multiplier reel, 9s, free spin)
 };
 
 // The cells are the line's symbols as score_line takes them (a fourth for machines 5 and 8).

@@ -17,9 +17,9 @@ inline constexpr int kMaxThreshold = 25;
 // The chance of each value a cell of one reel can draw: index = symbol id (multiplier id on machine 5's
 // fourth reel), entry 0 (a blank) is always 0. Worked out by running draw_index over every draw value.
 struct CellDistribution {
-    int total = 0;                  // T of the draw
-    std::vector<int> outcomes;      // draw values giving each id
-    std::vector<double> p;          // outcomes / total
+    int total = 0;                    // T of the draw
+    std::vector<int> outcomes;        // draw values giving each id
+    std::vector<double> p;            // outcomes / total
     std::vector<int> values() const;  // the ids with a chance above 0, ascending
 };
 CellDistribution cell_distribution(const WeightTable& table, int reel);

@@ -80,11 +80,14 @@ Json par_json(const ParSheet& s) {
     if (s.machine == 7) {
         Json spread = Json::array();
         for (const auto& [factor, p] : s.hydra.spread) spread.push_back(Json{{"factor", factor}, {"p", p}});
-        j["hydra"] = Json{{"mean_factor", s.hydra.mean}, {"second_moment", s.hydra.second}, {"spread", spread}};
+        j["hydra"] =
+            Json{{"mean_factor", s.hydra.mean}, {"second_moment", s.hydra.second}, {"spread", spread}};
     }
     if (s.machine == 9) {
         const auto policy = [](const BanknotePolicy& b) {
-            return Json{{"mean", b.mean}, {"second_moment", b.second}, {"offers_seen", b.offers_seen},
+            return Json{{"mean", b.mean},
+                        {"second_moment", b.second},
+                        {"offers_seen", b.offers_seen},
                         {"accept_at", b.accept_at}};
         };
         j["banknote"] = Json{{"first", policy(s.banknote_first)}, {"best", policy(s.banknote_best)}};
@@ -126,7 +129,9 @@ Json monte_carlo_json(const McReport& r, const ParSheet* exact) {
     Json hist = Json::array();
     for (int b = 0; b < WinHistogram::kBins; ++b) {
         const std::int64_t n = r.tallies.histogram.count[static_cast<std::size_t>(b)];
-        if (n > 0) hist.push_back(Json{{"low", WinHistogram::low(b)}, {"high", WinHistogram::high(b)}, {"count", n}});
+        if (n > 0)
+            hist.push_back(
+                Json{{"low", WinHistogram::low(b)}, {"high", WinHistogram::high(b)}, {"count", n}});
     }
     j["histogram"] = hist;
     if (exact) j["exact"] = exact_comparison(r.figures, exact->figures);

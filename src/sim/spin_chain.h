@@ -21,8 +21,8 @@ enum class SpinKind { Paid, Free, Respin };
 // What the start of a spin settles before any wheel turns.
 struct SpinStart {
     SpinKind kind = SpinKind::Paid;
-    int freeold = 0;                // SPINFREE as the spin began
-    std::array<bool, 4> turns{};    // wheel r turns (and is redrawn) in this spin
+    int freeold = 0;              // SPINFREE as the spin began
+    std::array<bool, 4> turns{};  // wheel r turns (and is redrawn) in this spin
 };
 
 // The wheels that turn in a spin from `state` on a machine with `reels` wheels.

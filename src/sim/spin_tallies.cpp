@@ -76,10 +76,19 @@ void SpinTallies::add(const PaidSpinRecord& r) {
 void SpinTallies::merge(const SpinTallies& o) {
     n += o.n;
     pay.merge(o.pay);
-    for (auto [a, b] : {std::pair{&base, &o.base}, {&free, &o.free}, {&respin, &o.respin}, {&bonus, &o.bonus},
-                        {&hit, &o.hit}, {&base_hit, &o.base_hit}, {&free_trigger, &o.free_trigger},
-                        {&respin_trigger, &o.respin_trigger}, {&hydra, &o.hydra}, {&banknote, &o.banknote},
-                        {&free_spins, &o.free_spins}, {&respins, &o.respins}, {&free_chain, &o.free_chain},
+    for (auto [a, b] : {std::pair{&base, &o.base},
+                        {&free, &o.free},
+                        {&respin, &o.respin},
+                        {&bonus, &o.bonus},
+                        {&hit, &o.hit},
+                        {&base_hit, &o.base_hit},
+                        {&free_trigger, &o.free_trigger},
+                        {&respin_trigger, &o.respin_trigger},
+                        {&hydra, &o.hydra},
+                        {&banknote, &o.banknote},
+                        {&free_spins, &o.free_spins},
+                        {&respins, &o.respins},
+                        {&free_chain, &o.free_chain},
                         {&respin_chain, &o.respin_chain}}) {
         a->merge(*b);
     }

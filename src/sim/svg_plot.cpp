@@ -28,10 +28,14 @@ std::string num(double v) {
 std::string escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
     }
     return out;
 }
@@ -42,14 +46,17 @@ public:
         : x0_(x0), x1_(x1), y0_(y0), y1_(y1), kRight(right) {}
 
     double x(double v) const { return kLeft + (v - x0_) / (x1_ - x0_) * (kWidth - kLeft - kRight); }
-    double y(double v) const { return kHeight - kBottom - (v - y0_) / (y1_ - y0_) * (kHeight - kTop - kBottom); }
+    double y(double v) const {
+        return kHeight - kBottom - (v - y0_) / (y1_ - y0_) * (kHeight - kTop - kBottom);
+    }
 
     void begin(const std::string& title, const std::string& x_label, const std::string& y_label) {
         s_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-           << "\" viewBox=\"0 0 " << kWidth << " " << kHeight << "\" font-family=\"DejaVu Sans, sans-serif\">\n";
+           << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
+           << "\" font-family=\"DejaVu Sans, sans-serif\">\n";
         s_ << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-        s_ << "<text x=\"" << kWidth / 2 << "\" y=\"28\" font-size=\"18\" text-anchor=\"middle\">" << escape(title)
-           << "</text>\n";
+        s_ << "<text x=\"" << kWidth / 2 << "\" y=\"28\" font-size=\"18\" text-anchor=\"middle\">"
+           << escape(title) << "</text>\n";
         s_ << "<text x=\"" << (kLeft + kWidth - kRight) / 2 << "\" y=\"" << kHeight - 20
            << "\" font-size=\"14\" text-anchor=\"middle\">" << escape(x_label) << "</text>\n";
         s_ << "<text transform=\"translate(22 " << (kTop + kHeight - kBottom) / 2
@@ -58,18 +65,18 @@ public:
     void x_tick(double v, const std::string& label) {
         s_ << "<line x1=\"" << num(x(v)) << "\" y1=\"" << kTop << "\" x2=\"" << num(x(v)) << "\" y2=\""
            << kHeight - kBottom << "\" stroke=\"#e4e4e4\"/>\n";
-        s_ << "<text x=\"" << num(x(v)) << "\" y=\"" << kHeight - kBottom + 18 << "\" font-size=\"12\" text-anchor=\"middle\">"
-           << escape(label) << "</text>\n";
+        s_ << "<text x=\"" << num(x(v)) << "\" y=\"" << kHeight - kBottom + 18
+           << "\" font-size=\"12\" text-anchor=\"middle\">" << escape(label) << "</text>\n";
     }
     void y_tick(double v, const std::string& label) {
         s_ << "<line x1=\"" << kLeft << "\" y1=\"" << num(y(v)) << "\" x2=\"" << kWidth - kRight << "\" y2=\""
            << num(y(v)) << "\" stroke=\"#e4e4e4\"/>\n";
-        s_ << "<text x=\"" << kLeft - 8 << "\" y=\"" << num(y(v) + 4) << "\" font-size=\"12\" text-anchor=\"end\">"
-           << escape(label) << "</text>\n";
+        s_ << "<text x=\"" << kLeft - 8 << "\" y=\"" << num(y(v) + 4)
+           << "\" font-size=\"12\" text-anchor=\"end\">" << escape(label) << "</text>\n";
     }
     void frame() {
-        s_ << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kWidth - kLeft - kRight << "\" height=\""
-           << kHeight - kTop - kBottom << "\" fill=\"none\" stroke=\"#333\"/>\n";
+        s_ << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kWidth - kLeft - kRight
+           << "\" height=\"" << kHeight - kTop - kBottom << "\" fill=\"none\" stroke=\"#333\"/>\n";
     }
     void polyline(const std::vector<std::pair<double, double>>& pts, const char* colour, bool dots) {
         s_ << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2.2\" points=\"";
@@ -77,28 +84,32 @@ public:
         s_ << "\"/>\n";
         if (!dots) return;
         for (const auto& [px, py] : pts) {
-            s_ << "<circle cx=\"" << num(x(px)) << "\" cy=\"" << num(y(py)) << "\" r=\"3\" fill=\"" << colour << "\"/>\n";
+            s_ << "<circle cx=\"" << num(x(px)) << "\" cy=\"" << num(y(py)) << "\" r=\"3\" fill=\"" << colour
+               << "\"/>\n";
         }
     }
     void bar(double xa, double xb, double ya, double yb, const char* colour) {
         const double top = std::min(y(ya), y(yb)), bottom = std::max(y(ya), y(yb));
-        s_ << "<rect x=\"" << num(x(xa)) << "\" y=\"" << num(top) << "\" width=\"" << num(std::max(0.5, x(xb) - x(xa)))
-           << "\" height=\"" << num(bottom - top) << "\" fill=\"" << colour << "\"/>\n";
+        s_ << "<rect x=\"" << num(x(xa)) << "\" y=\"" << num(top) << "\" width=\""
+           << num(std::max(0.5, x(xb) - x(xa))) << "\" height=\"" << num(bottom - top) << "\" fill=\""
+           << colour << "\"/>\n";
     }
     void legend(int index, const std::string& label, const char* colour) {
         const double ly = kTop + 10 + 24 * index, lx = kWidth - kRight + 16;
-        s_ << "<line x1=\"" << lx << "\" y1=\"" << ly << "\" x2=\"" << lx + 26 << "\" y2=\"" << ly << "\" stroke=\""
-           << colour << "\" stroke-width=\"3\"/>\n";
-        s_ << "<text x=\"" << lx + 34 << "\" y=\"" << ly + 5 << "\" font-size=\"13\">" << escape(label) << "</text>\n";
+        s_ << "<line x1=\"" << lx << "\" y1=\"" << ly << "\" x2=\"" << lx + 26 << "\" y2=\"" << ly
+           << "\" stroke=\"" << colour << "\" stroke-width=\"3\"/>\n";
+        s_ << "<text x=\"" << lx + 34 << "\" y=\"" << ly + 5 << "\" font-size=\"13\">" << escape(label)
+           << "</text>\n";
     }
     void dashed_y(double v, const std::string& label) {
-        s_ << "<line x1=\"" << kLeft << "\" y1=\"" << num(y(v)) << "\" x2=\"" << kWidth - kRight << "\" y2=\"" << num(y(v))
-           << "\" stroke=\"#888\" stroke-dasharray=\"6 4\"/>\n";
-        s_ << "<text x=\"" << kWidth - kRight - 6 << "\" y=\"" << num(y(v) - 5) << "\" font-size=\"11\" fill=\"#666\" text-anchor=\"end\">"
-           << escape(label) << "</text>\n";
+        s_ << "<line x1=\"" << kLeft << "\" y1=\"" << num(y(v)) << "\" x2=\"" << kWidth - kRight << "\" y2=\""
+           << num(y(v)) << "\" stroke=\"#888\" stroke-dasharray=\"6 4\"/>\n";
+        s_ << "<text x=\"" << kWidth - kRight - 6 << "\" y=\"" << num(y(v) - 5)
+           << "\" font-size=\"11\" fill=\"#666\" text-anchor=\"end\">" << escape(label) << "</text>\n";
     }
     void note(const std::string& text, double at_y) {
-        s_ << "<text x=\"" << kLeft << "\" y=\"" << at_y << "\" font-size=\"11\" fill=\"#555\">" << escape(text) << "</text>\n";
+        s_ << "<text x=\"" << kLeft << "\" y=\"" << at_y << "\" font-size=\"11\" fill=\"#555\">"
+           << escape(text) << "</text>\n";
     }
     std::string end() {
         s_ << "</svg>\n";
@@ -137,7 +148,8 @@ std::string threshold_plot_svg(const std::vector<ThresholdSeries>& series) {
     lo = std::floor((lo - pad) / step) * step;
     hi = std::ceil((hi + pad) / step) * step;
     Chart c(11.5, 25.5, lo, hi, kLegendRight);
-    c.begin("Return to player against the balance threshold", "balance threshold inthuerco (12: empty purse, 25: balance of level x 250 + 1000)",
+    c.begin("Return to player against the balance threshold",
+            "balance threshold inthuerco (12: empty purse, 25: balance of level x 250 + 1000)",
             "return to player (% of the bet)");
     for (int t = 12; t <= 25; ++t) c.x_tick(t, std::to_string(t));
     for (double v = lo; v <= hi + step / 2; v += step) {
@@ -180,7 +192,8 @@ std::string histogram_svg(const WinHistogram& h, const std::string& title) {
     const double x_hi = std::ceil(std::log10(WinHistogram::high(last)) - 1e-9);
     const double zero_x = x_lo - 0.5;
     Chart c(zero_x - 0.3, x_hi, lo, 0.2);
-    c.begin(title, "pay of a paid spin, bet multiples (log scale; the bar at 0 is the spins that pay nothing)",
+    c.begin(title,
+            "pay of a paid spin, bet multiples (log scale; the bar at 0 is the spins that pay nothing)",
             "share of paid spins (log scale)");
     c.x_tick(zero_x, "0");
     for (int d = static_cast<int>(x_lo); d <= x_hi; ++d) {
@@ -188,7 +201,8 @@ std::string histogram_svg(const WinHistogram& h, const std::string& title) {
         std::snprintf(label, sizeof label, "%g", std::pow(10.0, d));
         c.x_tick(d, label);
     }
-    for (int d = static_cast<int>(std::ceil(lo)); d <= 0; ++d) c.y_tick(d, d == 0 ? "1" : "1e" + std::to_string(d));
+    for (int d = static_cast<int>(std::ceil(lo)); d <= 0; ++d)
+        c.y_tick(d, d == 0 ? "1" : "1e" + std::to_string(d));
     c.frame();
     for (int b = 0; b < WinHistogram::kBins; ++b) {
         const std::int64_t n = h.count[static_cast<std::size_t>(b)];
@@ -197,7 +211,8 @@ std::string histogram_svg(const WinHistogram& h, const std::string& title) {
         if (b == 0) {
             c.bar(zero_x - 0.1, zero_x + 0.1, lo, share, "#999999");
         } else {
-            c.bar(std::log10(WinHistogram::low(b)), std::log10(WinHistogram::high(b)) - 0.01, lo, share, "#1f78b4");
+            c.bar(std::log10(WinHistogram::low(b)), std::log10(WinHistogram::high(b)) - 0.01, lo, share,
+                  "#1f78b4");
         }
     }
     return c.end();
@@ -238,7 +253,8 @@ std::string balance_path_svg(const std::vector<std::int64_t>& path, const std::s
     for (std::size_t i = 0; i < path.size(); i += every) {
         pts.push_back({static_cast<double>(i), static_cast<double>(path[i] - start)});
     }
-    if (!path.empty()) pts.push_back({static_cast<double>(path.size() - 1), static_cast<double>(path.back() - start)});
+    if (!path.empty())
+        pts.push_back({static_cast<double>(path.size() - 1), static_cast<double>(path.back() - start)});
     c.polyline(pts, "#1f78b4", false);
     return c.end();
 }

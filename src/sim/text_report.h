@@ -22,14 +22,14 @@ void print_game(std::ostream& out, const GameReport& report, const ParSheet* exa
 
 // The nine machines at two thresholds, as a Markdown document headed by the command that made it.
 struct MachineRow {
-    ParSheet low, high;  // thresholds 12 and 25
-    ParSheet lowest_bet;  // threshold 25 in whole coins at bet 25
+    ParSheet low, high;                // thresholds 12 and 25
+    ParSheet lowest_bet;               // threshold 25 in whole coins at bet 25
     std::vector<ParSheet> thresholds;  // 12..25, or one sheet where the threshold does not matter
 };
 struct AllMachines {
     std::vector<MachineRow> rows;
-    ParSheet hydra_start_only;   // machine 7 with the hydra bonus paying its starting amount
-    ParSheet banknote_first;     // machine 9 with the first offer taken
+    ParSheet hydra_start_only;  // machine 7 with the hydra bonus paying its starting amount
+    ParSheet banknote_first;    // machine 9 with the first offer taken
     std::string command;
 };
 void print_all_markdown(std::ostream& out, const AllMachines& all);

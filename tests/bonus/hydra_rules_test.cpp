@@ -12,7 +12,8 @@ namespace zel {
 namespace {
 
 // A game whose heads are laid out by hand, opened at a given arrangement.
-HydraGame laid_out(std::int64_t cash, std::array<int, kHydraHeads> heads, std::array<int, 3> box_orden, int chest) {
+HydraGame laid_out(std::int64_t cash, std::array<int, kHydraHeads> heads, std::array<int, 3> box_orden,
+                   int chest) {
     HydraGame g;
     g.cash = g.cashbase = cash;
     g.bonus_premio = heads;
@@ -41,7 +42,8 @@ TEST(HydraRules, ChestsGiveTwoToFourHitsByTheirArrangement) {
         std::array<int, 3> arrangement;
         int chest, hits;
     };
-    for (const Case& c : {Case{{1, 2, 0}, 1, 4}, Case{{0, 1, 2}, 1, 3}, Case{{2, 0, 1}, 0, 4}, Case{{2, 0, 1}, 1, 2}}) {
+    for (const Case& c :
+         {Case{{1, 2, 0}, 1, 4}, Case{{0, 1, 2}, 1, 3}, Case{{2, 0, 1}, 0, 4}, Case{{2, 0, 1}, 1, 2}}) {
         EXPECT_EQ(laid_out(10, kHydraHeadValues, c.arrangement, c.chest).GOLPES, c.hits);
     }
     // Only the three rotations come up, each about a third of the time.
@@ -50,7 +52,8 @@ TEST(HydraRules, ChestsGiveTwoToFourHitsByTheirArrangement) {
     for (int i = 0; i < 30000; ++i) seen[draw_box_orden(rng)] += 1;
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& [arrangement, n] : seen) {
-        EXPECT_TRUE(std::find(kChestArrangements.begin(), kChestArrangements.end(), arrangement) != kChestArrangements.end());
+        EXPECT_TRUE(std::find(kChestArrangements.begin(), kChestArrangements.end(), arrangement) !=
+                    kChestArrangements.end());
         EXPECT_NEAR(n, 10000, 400);
     }
 }

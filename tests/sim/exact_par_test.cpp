@@ -101,7 +101,9 @@ TEST(ExactPar, MachineEightsFoldedCountMatchesEveryWindowScored) {
                         continue;
                     }
                     for (int b : d[r].values()) {
-                        ways[r].push_back({{a, 0, b}, d[r].p[static_cast<std::size_t>(a)] * d[r].p[static_cast<std::size_t>(b)]});
+                        ways[r].push_back(
+                            {{a, 0, b},
+                             d[r].p[static_cast<std::size_t>(a)] * d[r].p[static_cast<std::size_t>(b)]});
                     }
                 }
             }

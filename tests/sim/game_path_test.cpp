@@ -46,7 +46,8 @@ TEST_P(GamePath, PlaysTheSameMachineAsTheExactParSheet) {
         EXPECT_GT(w.p_value, 1e-3) << "wheel " << w.reel << " cells chi-square " << w.chi_square;
         const double n = static_cast<double>(w.stops);
         const double sd = std::sqrt(w.hueco_expected * (1 - w.hueco_expected) / n);
-        EXPECT_NEAR(static_cast<double>(w.hueco) / n, w.hueco_expected, 3.89 * sd + 1e-12) << "wheel " << w.reel;
+        EXPECT_NEAR(static_cast<double>(w.hueco) / n, w.hueco_expected, 3.89 * sd + 1e-12)
+            << "wheel " << w.reel;
     }
     // The figures, by intervals no narrower than the exact spread gives this many spins, and at 99.99 %:
     // the game's draws are shared with every behaviour on screen, so a change elsewhere reshuffles them
@@ -58,7 +59,8 @@ TEST_P(GamePath, PlaysTheSameMachineAsTheExactParSheet) {
         s.half_width *= 3.89 / 1.96;
         return s.contains(reference);
     };
-    EXPECT_TRUE(agrees(f.rtp, e.rtp.value)) << f.rtp.value << " +- " << f.rtp.half_width << " vs " << e.rtp.value;
+    EXPECT_TRUE(agrees(f.rtp, e.rtp.value))
+        << f.rtp.value << " +- " << f.rtp.half_width << " vs " << e.rtp.value;
     EXPECT_TRUE(agrees(f.hit_frequency, e.hit_frequency.value))
         << f.hit_frequency.value << " +- " << f.hit_frequency.half_width << " vs " << e.hit_frequency.value;
     EXPECT_TRUE(agrees(f.base_hit_frequency, e.base_hit_frequency.value));
@@ -68,7 +70,8 @@ TEST_P(GamePath, PlaysTheSameMachineAsTheExactParSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, GamePath,
-                         ::testing::Values(Case{1, 600, 11}, Case{5, 400, 12}, Case{8, 400, 13}, Case{4, 400, 14}),
+                         ::testing::Values(Case{1, 600, 11}, Case{5, 400, 12}, Case{8, 400, 13},
+                                           Case{4, 400, 14}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return "Machine" + std::to_string(i.param.machine);
                          });

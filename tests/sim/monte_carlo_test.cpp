@@ -26,22 +26,30 @@ Estimate wide(Estimate e) {
 
 void expect_agree(const Figures& mc, const Figures& exact, const std::string& what) {
     SCOPED_TRACE(what);
-    EXPECT_TRUE(mc.rtp.contains(exact.rtp.value)) << "return " << mc.rtp.value << " +- " << mc.rtp.half_width
-                                                  << ", exact " << exact.rtp.value;
+    EXPECT_TRUE(mc.rtp.contains(exact.rtp.value))
+        << "return " << mc.rtp.value << " +- " << mc.rtp.half_width << ", exact " << exact.rtp.value;
     const std::pair<const char*, Estimate Figures::*> others[] = {
-        {"base return", &Figures::rtp_base},      {"free-spin return", &Figures::rtp_free},
-        {"respin return", &Figures::rtp_respin},  {"bonus return", &Figures::rtp_bonus},
-        {"hit frequency", &Figures::hit_frequency}, {"own hit frequency", &Figures::base_hit_frequency},
-        {"sd", &Figures::sd},                     {"free-spin trigger", &Figures::free_spin_trigger},
-        {"respin trigger", &Figures::respin_trigger}, {"hydra", &Figures::hydra},
-        {"banknote", &Figures::banknote},         {"free spins", &Figures::free_spins},
-        {"respins", &Figures::respins},           {"free chain", &Figures::free_chain},
+        {"base return", &Figures::rtp_base},
+        {"free-spin return", &Figures::rtp_free},
+        {"respin return", &Figures::rtp_respin},
+        {"bonus return", &Figures::rtp_bonus},
+        {"hit frequency", &Figures::hit_frequency},
+        {"own hit frequency", &Figures::base_hit_frequency},
+        {"sd", &Figures::sd},
+        {"free-spin trigger", &Figures::free_spin_trigger},
+        {"respin trigger", &Figures::respin_trigger},
+        {"hydra", &Figures::hydra},
+        {"banknote", &Figures::banknote},
+        {"free spins", &Figures::free_spins},
+        {"respins", &Figures::respins},
+        {"free chain", &Figures::free_chain},
         {"respin chain", &Figures::respin_chain},
     };
     for (const auto& [name, field] : others) {
         const Estimate m = mc.*field;
         const double x = (exact.*field).value;
-        EXPECT_TRUE(wide(m).contains(x)) << name << " " << m.value << " +- " << m.half_width << ", exact " << x;
+        EXPECT_TRUE(wide(m).contains(x))
+            << name << " " << m.value << " +- " << m.half_width << ", exact " << x;
     }
     ASSERT_EQ(mc.rows.size(), exact.rows.size());
     for (std::size_t r = 0; r < mc.rows.size(); ++r) {
@@ -72,8 +80,9 @@ TEST(MonteCarlo, HandMadeMachinesAgreeWithTheirExactFigures) {
         const char* text;
         bool stand_ins;
     };
-    for (const Case& c : {Case{4, 12, "1;0:0:0:0:0:0:0:0:2;0:2", false}, Case{7, 25, "1;0:0:0:0:0:0:2;0:2", false},
-                          Case{7, 25, "1;0:0:0:0:0:0:2;0:2", true}}) {
+    for (const Case& c :
+         {Case{4, 12, "1;0:0:0:0:0:0:0:0:2;0:2", false}, Case{7, 25, "1;0:0:0:0:0:0:2;0:2", false},
+          Case{7, 25, "1;0:0:0:0:0:0:2;0:2", true}}) {
         const WeightTable t = *parse_weight_table(c.machine, c.text);
         McOptions o;
         o.spins = 1000000;
@@ -82,12 +91,13 @@ TEST(MonteCarlo, HandMadeMachinesAgreeWithTheirExactFigures) {
         o.bonus.stand_ins = c.stand_ins;
         ExactOptions x;
         x.bonus.stand_ins = c.stand_ins;
-        expect_agree(run_monte_carlo(c.machine, t, o).figures, exact_par(c.machine, t, c.threshold, x).figures,
+        expect_agree(run_monte_carlo(c.machine, t, o).figures,
+                     exact_par(c.machine, t, c.threshold, x).figures,
                      std::string("hand-made machine ") + std::to_string(c.machine));
     }
 }
 
-TEST(MonteCarlo, CoinsAtTheLowestBetAreCountedAsTheControllerRoundsThem) {
+TEST(MonteCarlo, CoinsAreCountedAsTheControllerRoundsThem) {
     // At bet 25 machine 5's wins of 0.1 and 0.3 bets are 2.5 and 7.5 coins, paid as 2 and 8: the lowest bet
     // returns a little differently from the bet multiples.
     McOptions o;
@@ -99,6 +109,14 @@ TEST(MonteCarlo, CoinsAtTheLowestBetAreCountedAsTheControllerRoundsThem) {
     const ParSheet exact = exact_par(5, table(5), 25, x);
     EXPECT_GT(std::abs(exact.figures.rtp.value - exact_par(5, table(5), 25).figures.rtp.value), 1e-4);
     expect_agree(run_monte_carlo(5, table(5), o).figures, exact.figures, "machine 5 at bet 25");
+    // Every win is a whole number of tenths of a bet, so from bet 50 up the coins are the bet multiples.
+    for (int machine = 1; machine <= 9; ++machine) {
+        ExactOptions fifty;
+        fifty.pay.bet = 50;
+        EXPECT_NEAR(exact_par(machine, table(machine), 25, fifty).figures.rtp.value,
+                    exact_par(machine, table(machine), 25).figures.rtp.value, 1e-12)
+            << "machine " << machine;
+    }
 }
 
 TEST(MonteCarlo, SameSeedSameFiguresOnAnyNumberOfThreads) {

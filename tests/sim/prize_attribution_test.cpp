@@ -22,8 +22,8 @@ void check(int machine, const std::array<int, 4>& cells, int line, bool free_spi
     ASSERT_GE(r.row, 0) << "cells " << cells[0] << cells[1] << cells[2] << cells[3] << " line " << line;
     const float rebuilt = rows[static_cast<std::size_t>(r.row)] * r.factor;
     ASSERT_NEAR(rebuilt, value, 1e-5f * value)
-        << "machine " << machine << " cells " << cells[0] << cells[1] << cells[2] << cells[3] << " line " << line
-        << " row " << r.row << " factor " << r.factor;
+        << "machine " << machine << " cells " << cells[0] << cells[1] << cells[2] << cells[3] << " line "
+        << line << " row " << r.row << " factor " << r.factor;
 }
 
 TEST(PrizeAttribution, RowTimesFactorIsTheLineValueForEveryCombination) {

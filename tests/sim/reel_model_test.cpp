@@ -38,7 +38,8 @@ TEST(ReelModel, CellChancesAreTheDrawsShares) {
         const CellDistribution d = cell_distribution(table(c.machine), c.reel);
         EXPECT_EQ(d.total, c.total);
         ASSERT_EQ(d.outcomes.size(), c.shares.size() + 1);
-        for (std::size_t i = 0; i < c.shares.size(); ++i) EXPECT_EQ(d.outcomes[i + 1], c.shares[i]) << "symbol " << i + 1;
+        for (std::size_t i = 0; i < c.shares.size(); ++i)
+            EXPECT_EQ(d.outcomes[i + 1], c.shares[i]) << "symbol " << i + 1;
         EXPECT_NEAR(std::accumulate(d.p.begin(), d.p.end(), 0.0), 1.0, 1e-12);
     }
 }
@@ -71,7 +72,8 @@ TEST(ReelModel, StopPatternsMatchTheGamesStopModeDraw) {
             for (const auto& [hueco, p] : expected) {
                 if (!seen.count(hueco)) chi += p * draws;
             }
-            EXPECT_GT(chi_square_p_value(chi, static_cast<int>(expected.size()) - 1), 1e-4) << "chi-square " << chi;
+            EXPECT_GT(chi_square_p_value(chi, static_cast<int>(expected.size()) - 1), 1e-4)
+                << "chi-square " << chi;
         }
     }
 }

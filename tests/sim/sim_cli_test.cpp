@@ -61,19 +61,22 @@ TEST(SimCli, WithoutAThresholdTheTableCoversEveryThresholdWhereItMatters) {
     for (std::size_t i = 0; i < 14; ++i) {
         const int th = 12 + static_cast<int>(i);
         EXPECT_EQ(one["thresholds"][i]["threshold"], th);
-        EXPECT_DOUBLE_EQ(one["thresholds"][i]["rtp"].get<double>(), exact_par(1, table(1), th).figures.rtp.value);
+        EXPECT_DOUBLE_EQ(one["thresholds"][i]["rtp"].get<double>(),
+                         exact_par(1, table(1), th).figures.rtp.value);
     }
     EXPECT_EQ(one["threshold"], 25);
     const nlohmann::json nine = json_of({"par", "--machine", "9", "--json"});
     EXPECT_FALSE(nine.contains("thresholds"));
-    EXPECT_GT(nine["banknote"]["best"]["mean"].get<double>(), nine["banknote"]["first"]["mean"].get<double>());
+    EXPECT_GT(nine["banknote"]["best"]["mean"].get<double>(),
+              nine["banknote"]["first"]["mean"].get<double>());
     EXPECT_EQ(nine["options"]["banknote_player"], "best");
     const nlohmann::json first = json_of({"par", "--machine", "9", "--player", "first", "--json"});
     EXPECT_LT(first["figures"]["rtp"].get<double>(), nine["figures"]["rtp"].get<double>());
 }
 
 TEST(SimCli, MonteCarloAndGameJsonCarryIntervalsAndTheExactComparison) {
-    const nlohmann::json mc = json_of({"run", "--machine", "2", "--spins", "200000", "--seed", "4", "--json"});
+    const nlohmann::json mc =
+        json_of({"run", "--machine", "2", "--spins", "200000", "--seed", "4", "--json"});
     EXPECT_EQ(mc["spins"], 200000);
     const auto& rtp = mc["figures"]["rtp"];
     EXPECT_LE(rtp["low"].get<double>(), rtp["value"].get<double>());
@@ -92,16 +95,19 @@ TEST(SimCli, MonteCarloAndGameJsonCarryIntervalsAndTheExactComparison) {
 }
 
 TEST(SimCli, PlotsAreWrittenAsSvg) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zelvano_sim_test_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zelvano_sim_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const Result plot = run({"par", "--plot", (dir / "returns.svg").string()});
     ASSERT_EQ(plot.status, 0) << plot.err;
     const std::string svg = read(dir / "returns.svg");
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     std::size_t lines = 0;
-    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++lines;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++lines;
     EXPECT_EQ(lines, 9u);
-    const Result hist = run({"run", "--machine", "6", "--spins", "50000", "--histogram", (dir / "wins.svg").string()});
+    const Result hist =
+        run({"run", "--machine", "6", "--spins", "50000", "--histogram", (dir / "wins.svg").string()});
     ASSERT_EQ(hist.status, 0) << hist.err;
     EXPECT_NE(read(dir / "wins.svg").find("<rect"), std::string::npos);
     std::filesystem::remove_all(dir);

@@ -14,7 +14,8 @@ namespace {
 std::vector<double> returns(int machine, int step = 1) {
     const WeightTable t = *parse_weight_table(machine, default_weight_table(machine));
     std::vector<double> r;
-    for (int th = kMinThreshold; th <= kMaxThreshold; th += step) r.push_back(exact_par(machine, t, th).figures.rtp.value);
+    for (int th = kMinThreshold; th <= kMaxThreshold; th += step)
+        r.push_back(exact_par(machine, t, th).figures.rtp.value);
     return r;
 }
 
@@ -33,7 +34,8 @@ TEST(ThresholdTable, MachinesThreeAndSixMoveInAStraightLine) {
         const std::vector<double> r = returns(machine);
         EXPECT_GT(std::abs(r.back() - r.front()), 0.05) << "machine " << machine;
         for (std::size_t i = 0; i < r.size(); ++i) {
-            const double line = r.front() + (r.back() - r.front()) * static_cast<double>(i) / static_cast<double>(r.size() - 1);
+            const double line = r.front() + (r.back() - r.front()) * static_cast<double>(i) /
+                                                static_cast<double>(r.size() - 1);
             EXPECT_NEAR(r[i], line, 1e-12) << "machine " << machine << " threshold " << 12 + i;
         }
     }
@@ -44,7 +46,8 @@ TEST(ThresholdTable, SingleLineMachinesFallAsThePlayerGetsRicher) {
     // return is a polynomial of degree 3 in the threshold (its fourth differences vanish), and falls.
     for (int machine : {1, 2, 4, 5}) {
         const std::vector<double> r = returns(machine);
-        for (std::size_t i = 1; i < r.size(); ++i) EXPECT_LT(r[i], r[i - 1]) << "machine " << machine << " at " << 12 + i;
+        for (std::size_t i = 1; i < r.size(); ++i)
+            EXPECT_LT(r[i], r[i - 1]) << "machine " << machine << " at " << 12 + i;
         for (std::size_t i = 0; i + 4 < r.size(); ++i) {
             const double d4 = r[i] - 4 * r[i + 1] + 6 * r[i + 2] - 4 * r[i + 3] + r[i + 4];
             EXPECT_NEAR(d4, 0, 1e-12) << "machine " << machine;
