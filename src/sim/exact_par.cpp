@@ -58,18 +58,6 @@ using detail::ChainTotals;
 using detail::PaidExtras;
 
 // The cells of line `line` in the window, as evaluate() hands them to score_line.
-std::array<int, 4> line_cells(int machine, const SlotWindow& w, int line) {
-    std::array<int, 4> cells{};
-    if (machine == 8) {
-        const std::array<int, 4>& at = machine8_line(line);
-        for (std::size_t i = 0; i < 4; ++i) cells[i] = w[static_cast<std::size_t>(at[i])];
-    } else {
-        const std::array<int, 3>& at = three_reel_line(line);
-        for (std::size_t i = 0; i < 3; ++i) cells[i] = w[static_cast<std::size_t>(at[i])];
-        if (machine == 5) cells[3] = w[10];
-    }
-    return cells;
-}
 
 // A chain longer than this is taken as one that never ends (a broken table); real chains are a few spins.
 constexpr int kMaxChainDepth = 10000;

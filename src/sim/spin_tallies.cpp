@@ -9,19 +9,6 @@
 namespace zel::sim {
 namespace {
 
-std::array<int, 4> cells_of(int machine, const SlotWindow& w, int line) {
-    std::array<int, 4> cells{};
-    if (machine == 8) {
-        const std::array<int, 4>& at = machine8_line(line);
-        for (std::size_t i = 0; i < 4; ++i) cells[i] = w[static_cast<std::size_t>(at[i])];
-    } else {
-        const std::array<int, 3>& at = three_reel_line(line);
-        for (std::size_t i = 0; i < 3; ++i) cells[i] = w[static_cast<std::size_t>(at[i])];
-        if (machine == 5) cells[3] = w[10];
-    }
-    return cells;
-}
-
 void add_nonzero(Tally& t, double x) {
     if (x != 0) {
         t.sum += x;
@@ -38,7 +25,7 @@ void PaidSpinRecord::add_lines(int machine, const SlotWindow& window, const Eval
     for (int line = 0; line < lines; ++line) {
         const float v = e.ganas[static_cast<std::size_t>(line)];
         if (v <= 0) continue;
-        const PrizeRow pr = prize_row_of(machine, cells_of(machine, window, line), line, freeold > 0);
+        const PrizeRow pr = prize_row_of(machine, line_cells(machine, window, line), line, freeold > 0);
         if (pr.row < 0 || static_cast<std::size_t>(pr.row) >= kMaxPrizeRows) continue;
         const auto r = static_cast<std::size_t>(pr.row);
         row_lines[r] += 1;

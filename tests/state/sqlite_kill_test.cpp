@@ -82,6 +82,14 @@ TEST(SqlitePrefKill, KilledWriterLosesNothingFromFinishedFrames) {
 
         std::string pending;
         std::optional<std::int64_t> reported;
+        // Most rounds wait for the writer's first finished frame, however slow the machine is to start it,
+        // and then kill it a random moment later; every fifth kills it at once, perhaps before any frame.
+        if (round % 5 != 0) {
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!reported && std::chrono::steady_clock::now() < give_up) {
+                read_reports(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(20), pending, reported);
+            }
+        }
         read_reports(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(rng)),
                      pending, reported);
         kill(pid, SIGKILL);

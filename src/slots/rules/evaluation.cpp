@@ -391,6 +391,19 @@ float score_line(int machine, std::span<const int> cells, int line_index, bool f
     return value;
 }
 
+std::array<int, 4> line_cells(int machine, const SlotWindow& window, int line) {
+    std::array<int, 4> cells{};
+    if (machine == 8) {
+        const std::array<int, 4>& at = machine8_line(line);
+        for (std::size_t i = 0; i < 4; ++i) cells[i] = window[static_cast<std::size_t>(at[i])];
+    } else {
+        const std::array<int, 3>& at = three_reel_line(line);
+        for (std::size_t i = 0; i < 3; ++i) cells[i] = window[static_cast<std::size_t>(at[i])];
+        if (machine == 5) cells[3] = window[10];  // the multiplier reel's middle row
+    }
+    return cells;
+}
+
 Evaluation evaluate(int machine, const SlotWindow& window, int spinfree, int freeold) {
     machine = machine_info(machine).id;
     Evaluation e;
@@ -398,15 +411,7 @@ Evaluation evaluate(int machine, const SlotWindow& window, int spinfree, int fre
     bool line_won = false;
     for (int line = 0; line < lines; ++line) {
         const auto k = static_cast<std::size_t>(line);
-        std::array<int, 4> cells{};
-        if (machine == 8) {
-            const std::array<int, 4>& at = machine8_line(line);
-            for (std::size_t i = 0; i < 4; ++i) cells[i] = window[static_cast<std::size_t>(at[i])];
-        } else {
-            const std::array<int, 3>& at = three_reel_line(line);
-            for (std::size_t i = 0; i < 3; ++i) cells[i] = window[static_cast<std::size_t>(at[i])];
-            if (machine == 5) cells[3] = window[10];  // the multiplier reel's middle row
-        }
+        const std::array<int, 4> cells = line_cells(machine, window, line);
         int counted = 0;
         e.ganas[k] = score_line(machine, cells, line, freeold > 0, &counted);
         e.numcomb[k] = counted;

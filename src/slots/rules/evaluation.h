@@ -11,6 +11,10 @@ namespace zel {
 // The window array: entry 3 * reel + row; 0 is a blank.
 using SlotWindow = std::array<int, 12>;
 
+// The cells of line `line` (0-based) in the window, reel 1 first, as score_line takes them: machine 8's
+// four reels, or three reels with machine 5's multiplier cell (entry 10) fourth.
+std::array<int, 4> line_cells(int machine, const SlotWindow& window, int line);
+
 // The machine's prize rows (premios), in row order; N_premios is their count.
 std::span<const float> prize_rows(int machine);
 
