@@ -132,11 +132,12 @@ TEST(WinBanners, ABonusBannerFlashesBlackBehindItself) {
     CoinStage stage;
     Banner b = make(stage, "REBONUS", 0);
     ASSERT_NE(b.cartel->fondo, nullptr);
-    float peak = 0;
+    float peak = 0, speed = 0;
     double rise_at = -1, gone_at = -1;
     for (int frame = 1; frame <= 150; ++frame) {
         stage.platform.run_frames(1);
-        if (!alive(stage, "REBONUS")) break;
+        if (!alive(stage, "REBONUS")) break;  // the banner and its components are gone
+        speed = b.animation->speed;
         const float a = b.cartel->fondo->color.a;
         if (frame < 60) {
             EXPECT_EQ(a, 0) << "frame " << frame;
@@ -150,7 +151,7 @@ TEST(WinBanners, ABonusBannerFlashesBlackBehindItself) {
     EXPECT_NEAR(rise_at, 1.0, 0.02);
     // Twenty steps up, half a second, twenty steps down, a frame each.
     EXPECT_NEAR(gone_at, 1.0 + 40 / 60.0 + 0.5, 0.06);
-    EXPECT_FLOAT_EQ(b.animation->speed, 1.5f);
+    EXPECT_FLOAT_EQ(speed, 1.5f);
 }
 
 TEST(WinBanners, ABannerPlacedForLandscapeIsDrawnSmaller) {
