@@ -6,8 +6,10 @@ if(ZELVANO_WERROR)
   target_compile_options(zelvano_options INTERFACE -Werror)
 endif()
 if(ZELVANO_SANITIZE)
+  # -O1 keeps the sanitized tests (the simulation's among them) several times faster than an unoptimised
+  # build while every report still points at its line.
   target_compile_options(zelvano_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+    -fno-sanitize-recover=undefined -O1)
   target_link_options(zelvano_options INTERFACE -fsanitize=address,undefined)
 endif()
 
