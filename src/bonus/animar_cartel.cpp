@@ -14,13 +14,6 @@
 namespace zel {
 namespace {
 
-template <class T>
-T* remapped(T* c, const CloneMap& map) {
-    if (!c) return nullptr;
-    auto it = map.find(&c->object());
-    return it == map.end() ? nullptr : it->second->template get<T>();
-}
-
 }  // namespace
 
 std::string ANIMAR_CARTEL::amount_text(std::int64_t amount, int machine, const Culture& culture) {

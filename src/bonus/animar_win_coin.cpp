@@ -10,11 +10,7 @@
 
 namespace zel {
 
-void animar_win_coin::remap(const CloneMap& map) {
-    if (!tx_win) return;
-    auto it = map.find(&tx_win->object());
-    tx_win = it == map.end() ? nullptr : it->second->get<TextBox>();
-}
+void animar_win_coin::remap(const CloneMap& map) { tx_win = remapped(tx_win, map); }
 
 void animar_win_coin::start() {
     if (!tick()) return;

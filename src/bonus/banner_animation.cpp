@@ -21,11 +21,7 @@ void collect(GameObject& o, std::vector<std::pair<SpriteRenderer*, float>>& spri
 
 }  // namespace
 
-void BannerAnimation::remap(const CloneMap& map) {
-    if (!target) return;
-    auto it = map.find(target);
-    target = it == map.end() ? nullptr : it->second;
-}
+void BannerAnimation::remap(const CloneMap& map) { target = remapped(target, map); }
 
 void BannerAnimation::awake() {
     if (object().is_template() || !target) return;

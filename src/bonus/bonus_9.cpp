@@ -61,31 +61,16 @@ void BONUS_9::start() {
 }
 
 void BONUS_9::remap(const CloneMap& map) {
-    const auto re = [&map](GameObject*& o) {
-        if (!o) return;
-        auto it = map.find(o);
-        o = it == map.end() ? nullptr : it->second;
-    };
-    for (GameObject*& o : billetes_GO) re(o);
-    for (GameObject*& o : botones_GO) re(o);
-    re(PANTALLA_LED_GO);
-    re(ANIMA_DOLAR);
-    const auto re_sprite = [&map](SpriteRenderer*& s) {
-        if (!s) return;
-        auto it = map.find(&s->object());
-        s = it == map.end() ? nullptr : it->second->get<SpriteRenderer>();
-    };
-    re_sprite(PANTALLA_LED);
-    re_sprite(PANTALLA_LED_R);
-    re_sprite(PANTALLA_LED_L);
-    const auto re_text = [&map](TextBox*& t) {
-        if (!t) return;
-        auto it = map.find(&t->object());
-        t = it == map.end() ? nullptr : it->second->get<TextBox>();
-    };
-    re_text(TX_CURRENT);
-    re_text(TX_LEFT);
-    re_text(TX_FINAL);
+    for (GameObject*& o : billetes_GO) o = remapped(o, map);
+    for (GameObject*& o : botones_GO) o = remapped(o, map);
+    PANTALLA_LED_GO = remapped(PANTALLA_LED_GO, map);
+    ANIMA_DOLAR = remapped(ANIMA_DOLAR, map);
+    PANTALLA_LED = remapped(PANTALLA_LED, map);
+    PANTALLA_LED_R = remapped(PANTALLA_LED_R, map);
+    PANTALLA_LED_L = remapped(PANTALLA_LED_L, map);
+    TX_CURRENT = remapped(TX_CURRENT, map);
+    TX_LEFT = remapped(TX_LEFT, map);
+    TX_FINAL = remapped(TX_FINAL, map);
 }
 
 void BONUS_9::sonar(int n) {

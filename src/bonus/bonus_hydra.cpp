@@ -21,16 +21,10 @@ namespace {
 
 template <class T>
 void remap_component(const CloneMap& map, T*& c) {
-    if (!c) return;
-    auto it = map.find(&c->object());
-    c = it == map.end() ? nullptr : it->second->template get<T>();
+    c = remapped(c, map);
 }
 
-void remap_object(const CloneMap& map, GameObject*& o) {
-    if (!o) return;
-    auto it = map.find(o);
-    o = it == map.end() ? nullptr : it->second;
-}
+void remap_object(const CloneMap& map, GameObject*& o) { o = remapped(o, map); }
 
 std::string head_text(int v) { return v == kExtraHitsValue ? "w2" : "m" + std::to_string(v); }
 

@@ -5,11 +5,7 @@
 namespace zel {
 
 void LUCES_CARTEL::remap(const CloneMap& map) {
-    for (SpriteRenderer*& s : Luces) {
-        if (!s) continue;
-        auto it = map.find(&s->object());
-        s = it == map.end() ? nullptr : it->second->get<SpriteRenderer>();
-    }
+    for (SpriteRenderer*& s : Luces) s = remapped(s, map);
 }
 
 void LUCES_CARTEL::start() {

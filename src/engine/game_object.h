@@ -119,6 +119,19 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// After instantiate: where a reference into the copied tree now points. An object or component outside
+// the copied tree gives nullptr (a copy never points into its template).
+inline GameObject* remapped(GameObject* o, const CloneMap& map) {
+    if (!o) return nullptr;
+    auto it = map.find(o);
+    return it == map.end() ? nullptr : it->second;
+}
+template <class T>
+T* remapped(T* c, const CloneMap& map) {
+    GameObject* o = c ? remapped(&c->object(), map) : nullptr;
+    return o ? o->template get<T>() : nullptr;
+}
+
 // A reference to an object that may be destroyed: resolves to nullptr once it is gone.
 class ObjectRef {
 public:
