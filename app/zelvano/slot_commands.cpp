@@ -6,7 +6,7 @@
 
 #include "app/zelvano/driver.h"
 #include "bonus/creador_coins.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "scenes/slot_scene.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/slot_1.h"

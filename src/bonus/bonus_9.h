@@ -9,7 +9,7 @@
 
 #include "bonus/banknote_offer.h"
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "engine/render_components.h"
 
 namespace zel {

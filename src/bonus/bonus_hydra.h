@@ -10,7 +10,7 @@
 #include "bonus/hydra_rules.h"
 #include "engine/component.h"
 #include "engine/curve.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "engine/render_components.h"
 
 namespace zel {

@@ -11,7 +11,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 
 namespace zel {
 

@@ -16,7 +16,7 @@
 #include "engine/component.h"
 #include "engine/curve.h"
 #include "engine/date_time.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "engine/sequence.h"
 
 namespace zel {

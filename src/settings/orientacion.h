@@ -5,7 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/curve.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
 

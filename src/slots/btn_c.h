@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 
 namespace zel {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "slots/rules/evaluation.h"
 
 namespace zel {

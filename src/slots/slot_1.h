@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "engine/render_components.h"
 #include "slots/rules/evaluation.h"
 

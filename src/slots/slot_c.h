@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "engine/curve.h"
 #include "engine/math.h"
 #include "slots/rules/bet_ladder.h"

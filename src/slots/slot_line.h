@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 
 namespace zel {
 

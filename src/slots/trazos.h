@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/inspectable.h"
+#include "engine/field_list.h"
 #include "engine/math.h"
 
 namespace zel {
