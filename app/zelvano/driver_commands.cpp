@@ -12,6 +12,14 @@
 namespace zel {
 namespace {
 
+// A command runs at most a day of virtual time, so a mistyped number cannot hang a script.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr std::int64_t kMaxFrames = 86400 * 60;
+
+}  // namespace
+
+namespace {
+
 template <class T>
 bool parse_number(const std::string& s, T& out) {
     const char* b = s.data();
@@ -46,19 +54,21 @@ void Driver::add_core_commands() {
         if (!platform_.world().load_scene(a.words[0])) return error("scene", "unknown scene '" + a.words[0] + "'");
         return std::string("ok");
     });
-    add_command("frames", "N", "run N frames of 1/60 s", [this](const Args& a) {
+    add_command("frames", "N", "run N frames of 1/60 s (at most a day's worth)", [this](const Args& a) {
         std::int64_t n = 0;
         if (a.words.size() != 1 || !parse_number(a.words[0], n) || n < 0) {
             return error("frames", "expected a whole number of frames");
         }
+        if (n > kMaxFrames) return error("frames", "at most " + std::to_string(kMaxFrames) + " frames (a day) at once");
         platform_.run_frames(n);
         return std::string("ok");
     });
-    add_command("wait", "SECONDS", "run the frames of that much virtual time", [this](const Args& a) {
+    add_command("wait", "SECONDS", "run the frames of that much virtual time (at most a day)", [this](const Args& a) {
         float s = 0;
-        if (a.words.size() != 1 || !parse_float(a.words[0], s) || s < 0) {
+        if (a.words.size() != 1 || !parse_float(a.words[0], s) || !(s >= 0)) {
             return error("wait", "expected seconds (a number, 0 or more)");
         }
+        if (s > kMaxWaitSeconds) return error("wait", "at most 86400 seconds (a day) at once");
         platform_.run_seconds(s);
         return std::string("ok");
     });
