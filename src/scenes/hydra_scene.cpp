@@ -102,6 +102,17 @@ GameObject& hydra_template(World& w) {
     b.TEXTO_CASH = &label(w, "TEXTO_CASH", step2, {-1.9f, -2.25f, -0.2f}, {1.6f, 0.5f}, 0.34f, 48);
     b.TEXTO_MULTI = &label(w, "TEXTO_MULTI", step2, {b.multiplier_target.x, b.multiplier_target.y, -0.2f}, {1.2f, 0.5f}, 0.34f, 48);
     b.TEXTO_GOLPES = &label(w, "TEXTO_GOLPES", step2, {b.hits_target.x, b.hits_target.y, -0.2f}, {1.2f, 0.5f}, 0.34f, 48);
+    // Captions over the three counters, so the player can tell the amount, the multiplier and the hits apart.
+    const struct {
+        const char* name;
+        const char* text;
+        Vec3 at;
+    } captions[3] = {{"CAPTION_CASH", "WIN", {-1.9f, -1.92f, -0.2f}},
+                     {"CAPTION_MULTI", "MULTIPLIER", {b.multiplier_target.x, -1.92f, -0.2f}},
+                     {"CAPTION_GOLPES", "HITS", {b.hits_target.x, -1.92f, -0.2f}}};
+    for (const auto& c : captions) {
+        label(w, c.name, step2, c.at, {1.6f, 0.3f}, 0.18f, 48).text = std::string("<bonus_texto>") + c.text + "</bonus_texto>";
+    }
     return bonus;
 }
 
