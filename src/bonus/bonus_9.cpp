@@ -117,9 +117,7 @@ void BONUS_9::led_text(TextBox* box, std::int64_t amount) {
 
 void BONUS_9::set_bloqueo(bool on) {
     locked_orientation = on;
-    if (GameObject* o = world().find("accelerometro")) {
-        if (auto* ori = o->get<ORIENTACION>()) ori->bloqueo = on;
-    }
+    hold_rotation(world(), on);
 }
 
 void BONUS_9::ANIMAR_PANTALLA() {
@@ -289,10 +287,8 @@ Sequence BONUS_9::PASO_5() {
 }
 
 void BONUS_9::update() {
-    const Input& in = world().input();
-    if (!in.pointer_down()) return;
-    const Collider2D* hit = world().raycast_screen(in.pointer_position());
-    if (hit) click(hit->object().name());
+    if (!world().input().pointer_down()) return;
+    if (const std::string name = world().touched_name(); !name.empty()) click(name);
 }
 
 void BONUS_9::click(const std::string& name) {

@@ -64,9 +64,7 @@ void BONUS::sonar(int n) {
 
 void BONUS::set_bloqueo(bool on) {
     // The screen does not turn while the bonus is played.
-    if (GameObject* o = world().find("accelerometro")) {
-        if (auto* ori = o->get<ORIENTACION>()) ori->bloqueo = on;
-    }
+    hold_rotation(world(), on);
 }
 
 void BONUS::set_overlay(float alpha) {
@@ -152,10 +150,8 @@ Sequence BONUS::INICIO() {
 }
 
 void BONUS::update() {
-    const Input& in = world().input();
-    if (!in.pointer_down()) return;
-    const Collider2D* hit = world().raycast_screen(in.pointer_position());
-    if (hit) click(hit->object().name());
+    if (!world().input().pointer_down()) return;
+    if (const std::string name = world().touched_name(); !name.empty()) click(name);
 }
 
 void BONUS::click(const std::string& name) {

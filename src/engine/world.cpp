@@ -365,6 +365,11 @@ const Camera* World::main_camera() const {
     return nullptr;
 }
 
+std::string World::touched_name() const {
+    const Collider2D* hit = raycast_screen(input_.pointer_position());
+    return hit ? hit->object().name() : std::string();
+}
+
 Collider2D* World::raycast_screen(Vec2 screen_point, const Camera* camera) const {
     if (!camera) camera = main_camera();
     if (!camera) {

@@ -113,6 +113,8 @@ public:
     // The same at a screen point, through `camera` or, when none is given, the camera named
     // "Main Camera" (else the deepest camera whose viewport holds the point).
     Collider2D* raycast_screen(Vec2 screen_point, const Camera* camera = nullptr) const;
+    // The name of the touch target under the pointer (touches are dispatched by name); empty for none.
+    std::string touched_name() const;
     const Camera* main_camera() const;
     std::vector<const Camera*> cameras() const;  // active ones, by rising depth
 

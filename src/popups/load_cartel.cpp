@@ -46,11 +46,8 @@ void LOAD_CARTEL::PASAR_HORIZONTAL() {
 }
 
 void LOAD_CARTEL::update() {
-    const Input& in = world().input();
-    if (EN_CARTEL == -1 || !in.pointer_down()) return;
-    const Collider2D* hit = world().raycast_screen(in.pointer_position());
-    if (!hit) return;
-    if (hit->object().name() == "WELCOME_COLLECT" && EN_CARTEL == 15) {
+    if (EN_CARTEL == -1 || !world().input().pointer_down()) return;
+    if (EN_CARTEL == 15 && world().touched_name() == "WELCOME_COLLECT") {
         if (PrefStore* store = world().service<PrefStore>()) write_balance(*store, 1000);
         if (SONIDO) SONIDO->sonar(17);
         go_CARTELES(0, 15);

@@ -25,10 +25,7 @@ Sequence DemoDrift::drift() {
 }
 
 void DemoTouch::update() {
-    Input& in = world().input();
-    if (!in.pointer_down()) return;
-    Collider2D* hit = world().raycast_screen(in.pointer_position());
-    if (!hit || hit->object().name() != "DEMO_BUTTON") return;
+    if (!world().input().pointer_down() || world().touched_name() != "DEMO_BUTTON") return;
     ++taps;
     if (GameObject* c = counter.get()) {
         if (auto* tb = c->get<TextBox>()) tb->text = "<label>taps: " + std::to_string(taps) + "</label>";

@@ -131,4 +131,10 @@ void ORIENTACION::inspect(FieldList& out) const {
     out.add("bloqueo", bloqueo);
 }
 
+void hold_rotation(World& world, bool on) {
+    if (GameObject* o = world.find("accelerometro")) {
+        if (auto* ori = o->get<ORIENTACION>()) ori->bloqueo = on;
+    }
+}
+
 }  // namespace zel

@@ -45,4 +45,8 @@ private:
     SequenceHandle turning_;
 };
 
+// Holds the screen's rotation still (a bonus game while it runs) or lets it follow the device again,
+// through the scene's orientation handler when there is one.
+void hold_rotation(World& world, bool on);
+
 }  // namespace zel

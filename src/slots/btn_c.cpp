@@ -32,10 +32,7 @@ Sequence BTN_C::encender2() {
     }
 }
 
-std::string BTN_C::touched() const {
-    const Collider2D* hit = world().raycast_screen(world().input().pointer_position());
-    return hit ? hit->object().name() : std::string();
-}
+std::string BTN_C::touched() const { return world().touched_name(); }
 
 void BTN_C::show(int index, bool pressed) {
     const auto i = static_cast<std::size_t>(index);
