@@ -15,7 +15,8 @@ void BM_HeadlessDemoFrame(benchmark::State& state) {
     zel::HeadlessPlatform platform(world);
     for (auto _ : state) platform.run_frames(1);
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessDemoFrame);
 

@@ -16,14 +16,14 @@ namespace fs = std::filesystem;
 
 // A fresh profile file holding about as many keys as a real player's, removed afterwards.
 class BenchFile {
-  public:
+public:
     BenchFile() : path_(fs::temp_directory_path() / ("zelvano-bench-" + std::to_string(getpid()) + ".db")) {
         remove_all();
     }
     ~BenchFile() { remove_all(); }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     void remove_all() {
         std::error_code ec;
         for (const char* s : {"", "-wal", "-shm"}) fs::remove(fs::path(path_.string() + s), ec);

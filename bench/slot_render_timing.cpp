@@ -49,8 +49,10 @@ int main() {
     }
     std::sort(ms.begin(), ms.end());
     std::printf("startup to first slot frame: %.1f ms\n", startup_ms);
-    std::printf("frame (step + offscreen draw, 540x960, 600 frames): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back());
-    std::printf("sprite textures: %.1f MB\n", static_cast<double>(canvas.canvas()->sprites().texture_bytes()) / (1 << 20));
+    std::printf(
+        "frame (step + offscreen draw, 540x960, 600 frames): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+        ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back());
+    std::printf("sprite textures: %.1f MB\n",
+                static_cast<double>(canvas.canvas()->sprites().texture_bytes()) / (1 << 20));
     return 0;
 }

@@ -37,7 +37,8 @@ struct Screen {
 void BM_SlotScreenFrame(benchmark::State& state) {
     Screen s(static_cast<int>(state.range(0)));
     for (auto _ : state) s.platform.run_frames(1);
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SlotScreenFrame)->Arg(1)->Arg(8);
 

@@ -54,7 +54,9 @@ std::string Driver::error(std::string_view command, std::string_view what) {
     return "error: " + std::string(command) + ": " + std::string(what);
 }
 
-GameObject* Driver::find_object(std::string_view name) const { return platform_.world().find_any(name); }
+GameObject* Driver::find_object(std::string_view name) const {
+    return platform_.world().find_any(name);
+}
 
 std::string Driver::execute(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);

@@ -45,13 +45,15 @@ std::string format_float(float f) {
 void Driver::add_core_commands() {
     add_command("seed", "N", "reseed the game's random numbers", [](const Args& a) {
         std::uint64_t n = 0;
-        if (a.words.size() != 1 || !parse_number(a.words[0], n)) return error("seed", "expected a whole number");
+        if (a.words.size() != 1 || !parse_number(a.words[0], n))
+            return error("seed", "expected a whole number");
         global_random().seed(n);
         return std::string("ok");
     });
     add_command("scene", "NAME", "load a scene now", [this](const Args& a) {
         if (a.words.size() != 1) return error("scene", "expected a scene name");
-        if (!platform_.world().load_scene(a.words[0])) return error("scene", "unknown scene '" + a.words[0] + "'");
+        if (!platform_.world().load_scene(a.words[0]))
+            return error("scene", "unknown scene '" + a.words[0] + "'");
         return std::string("ok");
     });
     add_command("frames", "N", "run N frames of 1/60 s (at most a day's worth)", [this](const Args& a) {
@@ -59,19 +61,21 @@ void Driver::add_core_commands() {
         if (a.words.size() != 1 || !parse_number(a.words[0], n) || n < 0) {
             return error("frames", "expected a whole number of frames");
         }
-        if (n > kMaxFrames) return error("frames", "at most " + std::to_string(kMaxFrames) + " frames (a day) at once");
+        if (n > kMaxFrames)
+            return error("frames", "at most " + std::to_string(kMaxFrames) + " frames (a day) at once");
         platform_.run_frames(n);
         return std::string("ok");
     });
-    add_command("wait", "SECONDS", "run the frames of that much virtual time (at most a day)", [this](const Args& a) {
-        float s = 0;
-        if (a.words.size() != 1 || !parse_float(a.words[0], s) || !(s >= 0)) {
-            return error("wait", "expected seconds (a number, 0 or more)");
-        }
-        if (s > kMaxWaitSeconds) return error("wait", "at most 86400 seconds (a day) at once");
-        platform_.run_seconds(s);
-        return std::string("ok");
-    });
+    add_command("wait", "SECONDS", "run the frames of that much virtual time (at most a day)",
+                [this](const Args& a) {
+                    float s = 0;
+                    if (a.words.size() != 1 || !parse_float(a.words[0], s) || !(s >= 0)) {
+                        return error("wait", "expected seconds (a number, 0 or more)");
+                    }
+                    if (s > kMaxWaitSeconds) return error("wait", "at most 86400 seconds (a day) at once");
+                    platform_.run_seconds(s);
+                    return std::string("ok");
+                });
     add_command("set", "KEY int|float|long|string|bool VALUE", "store a value (a string may hold spaces)",
                 [this](const Args& a) {
                     if (a.words.size() < 2) return error("set", "expected KEY TYPE VALUE");
@@ -133,10 +137,11 @@ void Driver::add_core_commands() {
         store_.delete_key(a.words[0]);
         return std::string("ok");
     });
-    add_command("tap", "NAME", "press and release on the object NAME (through the touch ray cast); a name may hold spaces",
+    add_command("tap", "NAME",
+                "press and release on the object NAME (through the touch ray cast); a name may hold spaces",
                 [this](const Args& a) {
                     const std::string name = a.name();
-        if (name.empty()) return error("tap", "expected an object name");
+                    if (name.empty()) return error("tap", "expected an object name");
                     Vec2 at{};
                     if (auto e = tap_point("tap", name, at); !e.empty()) return e;
                     platform_.pointer_down(at);
@@ -174,12 +179,13 @@ void Driver::add_core_commands() {
         platform_.tilt({x, y, 0});
         return std::string("ok");
     });
-    add_command("active", "NAME", "print 1 when the object NAME is active in the scene, else 0", [this](const Args& a) {
-        const std::string name = a.name();
-        if (name.empty()) return error("active", "expected an object name");
-        GameObject* o = platform_.world().find_any(name);
-        return std::string(o && o->active_in_hierarchy() ? "1" : "0");
-    });
+    add_command("active", "NAME", "print 1 when the object NAME is active in the scene, else 0",
+                [this](const Args& a) {
+                    const std::string name = a.name();
+                    if (name.empty()) return error("active", "expected an object name");
+                    GameObject* o = platform_.world().find_any(name);
+                    return std::string(o && o->active_in_hierarchy() ? "1" : "0");
+                });
     add_command("text", "NAME", "print the styled text of the text box on NAME", [this](const Args& a) {
         const std::string name = a.name();
         if (name.empty()) return error("text", "expected an object name");
@@ -198,11 +204,13 @@ void Driver::add_core_commands() {
         std::string why = screenshot_(a.rest);
         return why.empty() ? std::string("ok") : error("screenshot", why);
     });
-    add_command("log", "on|off", "echo diagnostic lines (as '# ' lines before each answer)", [this](const Args& a) {
-        if (a.words.size() != 1 || (a.words[0] != "on" && a.words[0] != "off")) return error("log", "expected on or off");
-        log_on_ = a.words[0] == "on";
-        return std::string("ok");
-    });
+    add_command("log", "on|off", "echo diagnostic lines (as '# ' lines before each answer)",
+                [this](const Args& a) {
+                    if (a.words.size() != 1 || (a.words[0] != "on" && a.words[0] != "off"))
+                        return error("log", "expected on or off");
+                    log_on_ = a.words[0] == "on";
+                    return std::string("ok");
+                });
     add_command("quit", "", "end the game", [this](const Args&) {
         quit_ = true;
         return std::string("ok");

@@ -21,7 +21,9 @@
 namespace zel {
 
 GameHost::GameHost(const Options& options, const std::filesystem::path& store_path)
-    : options_(options), store_(open_pref_store(store_path)), culture_(Culture::en_us()),
+    : options_(options),
+      store_(open_pref_store(store_path)),
+      culture_(Culture::en_us()),
       clock_(world_, system_local_now()) {
     if (!options.culture.empty()) {
         if (auto c = Culture::by_name(options.culture)) {
@@ -66,7 +68,9 @@ public:
     }
     TempProfile(const TempProfile&) = delete;
     TempProfile& operator=(const TempProfile&) = delete;
-    std::filesystem::path file() const { return dir_.empty() ? std::filesystem::path() : dir_ / "profile.db"; }
+    std::filesystem::path file() const {
+        return dir_.empty() ? std::filesystem::path() : dir_ / "profile.db";
+    }
 
 private:
     std::filesystem::path dir_;
@@ -76,9 +80,11 @@ private:
 
 int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     TempProfile temp;
-    std::filesystem::path store_path = options.store.empty() ? temp.file() : std::filesystem::path(options.store);
+    std::filesystem::path store_path =
+        options.store.empty() ? temp.file() : std::filesystem::path(options.store);
     GameHost host(options, store_path);
-    HeadlessPlatform platform(host.world(), {static_cast<float>(options.width), static_cast<float>(options.height)});
+    HeadlessPlatform platform(host.world(),
+                              {static_cast<float>(options.width), static_cast<float>(options.height)});
     OffscreenScreens screens(options.assets);
     screens.attach(host.world());
     std::string error;
@@ -86,7 +92,8 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
         out << "error: " << error << '\n';
         return 2;
     }
-    Driver driver(platform, host.store(), [&](const std::string& path) { return screens.screenshot(host.world(), path); });
+    Driver driver(platform, host.store(),
+                  [&](const std::string& path) { return screens.screenshot(host.world(), path); });
     add_slot_commands(driver, host.world(), host.store());
     if (!options.script.empty()) {
         std::ifstream script(options.script);
@@ -111,7 +118,8 @@ DateTime system_local_now() {
 }
 
 std::filesystem::path default_profile_path() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "zelvano/profile.db";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "zelvano/profile.db";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return std::filesystem::path(home) / ".local/share/zelvano/profile.db";
     }

@@ -51,8 +51,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
-            if (x == std::string::npos || !to_int(v.substr(0, x), o.width) || !to_int(v.substr(x + 1), o.height) ||
-                o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
+            if (x == std::string::npos || !to_int(v.substr(0, x), o.width) ||
+                !to_int(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 || o.width > 8192 ||
+                o.height > 8192) {
                 error = "--size needs WIDTHxHEIGHT (64 to 8192 pixels each), got '" + v + "'";
                 return std::nullopt;
             }

@@ -11,11 +11,11 @@ namespace zel {
 struct Options {
     bool headless = false;
     bool help = false;
-    std::string script;      // headless: read commands from this file instead of standard input
-    std::string store;       // the player's profile file; empty: the default for the mode
-    std::string scene;       // the first scene; empty: the game's own choice
-    std::string assets;      // folder with sheets/ and fonts/; empty: the built-in one
-    std::string culture;     // e.g. "de-DE"; empty: en-US
+    std::string script;   // headless: read commands from this file instead of standard input
+    std::string store;    // the player's profile file; empty: the default for the mode
+    std::string scene;    // the first scene; empty: the game's own choice
+    std::string assets;   // folder with sheets/ and fonts/; empty: the built-in one
+    std::string culture;  // e.g. "de-DE"; empty: en-US
     std::optional<std::uint64_t> seed;
     int width = 540, height = 960;  // window (or headless screen) size in pixels
 };

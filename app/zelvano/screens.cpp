@@ -24,7 +24,8 @@ void OffscreenScreens::attach(World& world) {
 
 std::string OffscreenScreens::screenshot(const World& world, const std::string& path) {
     if (!impl_->canvas) impl_->canvas = std::make_unique<sdl::OffscreenCanvas>(1, 1, impl_->catalog);
-    if (!impl_->canvas->ok()) return impl_->canvas->last_error().empty() ? "no renderer" : impl_->canvas->last_error();
+    if (!impl_->canvas->ok())
+        return impl_->canvas->last_error().empty() ? "no renderer" : impl_->canvas->last_error();
     impl_->canvas->render(world);
     if (!impl_->canvas->save_png(path)) return impl_->canvas->last_error();
     return {};

@@ -27,16 +27,19 @@ bool parse_int(std::string_view s, int& out) {
 }  // namespace
 
 void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
-    driver.add_command("machine", "N", "open the slot screen on machine N (1-9)", [&world, &store](const Driver::Args& a) {
-        int id = 0;
-        if (a.words.size() != 1 || !parse_int(a.words[0], id) || !valid_machine(id)) {
-            return Driver::error("machine", "expected a machine number from 1 to 9");
-        }
-        store.set_int("V0017", id);
-        if (!world.load_scene(kSlotScene)) return Driver::error("machine", "no slot screen");
-        return std::string("ok");
-    });
-    driver.add_command("window", "", "the window after the last stop: symbol ids in entry order (3 x reel + row)",
+    driver.add_command("machine", "N", "open the slot screen on machine N (1-9)",
+                       [&world, &store](const Driver::Args& a) {
+                           int id = 0;
+                           if (a.words.size() != 1 || !parse_int(a.words[0], id) || !valid_machine(id)) {
+                               return Driver::error("machine", "expected a machine number from 1 to 9");
+                           }
+                           store.set_int("V0017", id);
+                           if (!world.load_scene(kSlotScene))
+                               return Driver::error("machine", "no slot screen");
+                           return std::string("ok");
+                       });
+    driver.add_command("window", "",
+                       "the window after the last stop: symbol ids in entry order (3 x reel + row)",
                        [&world](const Driver::Args& a) {
                            if (!a.words.empty()) return Driver::error("window", "takes no arguments");
                            SLOT_1* slot = reel_set(world);
@@ -48,7 +51,8 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                            }
                            return out;
                        });
-    driver.add_command("inspect", "NAME", "the behaviours' state on object NAME as field=value pairs on one line",
+    driver.add_command("inspect", "NAME",
+                       "the behaviours' state on object NAME as field=value pairs on one line",
                        [&driver](const Driver::Args& a) {
                            const std::string name = a.name();
                            if (name.empty()) return Driver::error("inspect", "expected an object name");
@@ -56,7 +60,8 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                            if (!o) return Driver::error("inspect", "no object '" + name + "'");
                            FieldList fields;
                            for (const auto& c : o->components()) {
-                               if (const auto* i = dynamic_cast<const Inspectable*>(c.get())) i->inspect(fields);
+                               if (const auto* i = dynamic_cast<const Inspectable*>(c.get()))
+                                   i->inspect(fields);
                            }
                            if (fields.fields().empty()) {
                                return Driver::error("inspect", "'" + name + "' has nothing to inspect");
@@ -71,7 +76,8 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
     driver.add_command("force", "W0,W1,...",
                        "quality assurance only: the next spin's wheels stop showing this window (0 = blank)",
                        [&world](const Driver::Args& a) {
-                           if (a.words.size() != 1) return Driver::error("force", "expected the window as W0,W1,...");
+                           if (a.words.size() != 1)
+                               return Driver::error("force", "expected the window as W0,W1,...");
                            SLOT_1* slot = reel_set(world);
                            if (!slot) return Driver::error("force", "no slot screen open");
                            std::vector<int> cells;
@@ -80,7 +86,8 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                                const std::size_t comma = rest.find(',');
                                int v = 0;
                                if (!parse_int(rest.substr(0, comma), v)) {
-                                   return Driver::error("force", "'" + std::string(rest.substr(0, comma)) + "' is not a symbol id");
+                                   return Driver::error("force", "'" + std::string(rest.substr(0, comma)) +
+                                                                     "' is not a symbol id");
                                }
                                cells.push_back(v);
                                if (comma == std::string_view::npos) break;

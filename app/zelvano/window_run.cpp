@@ -11,7 +11,8 @@
 namespace zel {
 
 int run_window(const Options& options) {
-    std::filesystem::path store_path = options.store.empty() ? default_profile_path() : std::filesystem::path(options.store);
+    std::filesystem::path store_path =
+        options.store.empty() ? default_profile_path() : std::filesystem::path(options.store);
     std::error_code ec;
     if (store_path.has_parent_path()) std::filesystem::create_directories(store_path.parent_path(), ec);
     if (ec) std::cerr << "zelvano: cannot make " << store_path.parent_path() << ": " << ec.message() << '\n';

@@ -12,9 +12,7 @@
 #include "state/pref_store.h"
 
 namespace zel {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string ANIMAR_CARTEL::amount_text(std::int64_t amount, int machine, const Culture& culture) {
     if (machine == 8) return "<CARTEL_BORDEBLANCO>" + std::to_string(amount) + "</CARTEL_BORDEBLANCO>";

@@ -10,7 +10,9 @@
 
 namespace zel {
 
-void animar_win_coin::remap(const CloneMap& map) { tx_win = remapped(tx_win, map); }
+void animar_win_coin::remap(const CloneMap& map) {
+    tx_win = remapped(tx_win, map);
+}
 
 void animar_win_coin::start() {
     if (!tick()) return;

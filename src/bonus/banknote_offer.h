@@ -8,8 +8,8 @@
 namespace zel {
 
 inline constexpr std::array<int, 10> kBanknoteMultiplier{200, 2, 5, 3, 10, 3, 2, 5, 10, 25};  // multiplicador
-inline constexpr std::array<int, 10> kDrawOrder{1, 6, 5, 3, 2, 7, 4, 8, 9, 0};                 // int_orden
-inline constexpr std::array<int, 10> kDrawThreshold{55, 30, 55, 30, 60, 60, 60, 40, 30, 15};   // int_rand
+inline constexpr std::array<int, 10> kDrawOrder{1, 6, 5, 3, 2, 7, 4, 8, 9, 0};                // int_orden
+inline constexpr std::array<int, 10> kDrawThreshold{55, 30, 55, 30, 60, 60, 60, 40, 30, 15};  // int_rand
 
 struct BanknoteOffer {
     std::array<bool, 10> taken{};  // by banknote index

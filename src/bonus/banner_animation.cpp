@@ -21,7 +21,9 @@ void collect(GameObject& o, std::vector<std::pair<SpriteRenderer*, float>>& spri
 
 }  // namespace
 
-void BannerAnimation::remap(const CloneMap& map) { target = remapped(target, map); }
+void BannerAnimation::remap(const CloneMap& map) {
+    target = remapped(target, map);
+}
 
 void BannerAnimation::awake() {
     if (object().is_template() || !target) return;

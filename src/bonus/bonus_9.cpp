@@ -39,12 +39,18 @@ const std::array<std::vector<int>, 6> kClosing{{{8}, {5}, {2, 7}, {4, 9}, {0, 1,
 // Pitch of the reveal sound by the banknote's multiplier.
 float reveal_pitch(int multiplier) {
     switch (multiplier) {
-        case 2: return 1.05f;
-        case 3: return 1.0f;
-        case 5: return 0.95f;
-        case 10: return 0.9f;
-        case 25: return 0.85f;
-        default: return 0.8f;
+        case 2:
+            return 1.05f;
+        case 3:
+            return 1.0f;
+        case 5:
+            return 0.95f;
+        case 10:
+            return 0.9f;
+        case 25:
+            return 0.85f;
+        default:
+            return 0.8f;
     }
 }
 
@@ -78,11 +84,13 @@ void BONUS_9::sonar(int n) {
 }
 
 void BONUS_9::picture(int n) {
-    if (PANTALLA_LED && n >= 0 && n < static_cast<int>(S_LED.size())) PANTALLA_LED->sprite = S_LED[static_cast<std::size_t>(n)];
+    if (PANTALLA_LED && n >= 0 && n < static_cast<int>(S_LED.size()))
+        PANTALLA_LED->sprite = S_LED[static_cast<std::size_t>(n)];
 }
 
 void BONUS_9::side_lights(int n) {
-    const SpriteRef pic = (n >= 0 && n < static_cast<int>(S_LED.size())) ? S_LED[static_cast<std::size_t>(n)] : SpriteRef{};
+    const SpriteRef pic =
+        (n >= 0 && n < static_cast<int>(S_LED.size())) ? S_LED[static_cast<std::size_t>(n)] : SpriteRef{};
     if (PANTALLA_LED_R) PANTALLA_LED_R->sprite = pic;
     if (PANTALLA_LED_L) PANTALLA_LED_L->sprite = pic;
 }
@@ -94,7 +102,8 @@ void BONUS_9::show_buttons(bool on) {
 }
 
 void BONUS_9::show_note(int i, bool on) {
-    if (i >= 0 && i < 10 && billetes_GO[static_cast<std::size_t>(i)]) billetes_GO[static_cast<std::size_t>(i)]->set_active(on);
+    if (i >= 0 && i < 10 && billetes_GO[static_cast<std::size_t>(i)])
+        billetes_GO[static_cast<std::size_t>(i)]->set_active(on);
 }
 
 void BONUS_9::show_all_notes(bool on) {
@@ -129,7 +138,8 @@ Sequence BONUS_9::zoom(int m) {
     picture(1);
     float a = 0.35f;
     while (TIRADA == m && a <= 1) {
-        if (PANTALLA_LED_GO) PANTALLA_LED_GO->transform().local_scale = {0.8858579f * a, 0.8858579f * a, 0.4027007f};
+        if (PANTALLA_LED_GO)
+            PANTALLA_LED_GO->transform().local_scale = {0.8858579f * a, 0.8858579f * a, 0.4027007f};
         co_await wait(0.01);
         a += 0.018f;
     }

@@ -24,9 +24,13 @@ void remap_component(const CloneMap& map, T*& c) {
     c = remapped(c, map);
 }
 
-void remap_object(const CloneMap& map, GameObject*& o) { o = remapped(o, map); }
+void remap_object(const CloneMap& map, GameObject*& o) {
+    o = remapped(o, map);
+}
 
-std::string head_text(int v) { return v == kExtraHitsValue ? "w2" : "m" + std::to_string(v); }
+std::string head_text(int v) {
+    return v == kExtraHitsValue ? "w2" : "m" + std::to_string(v);
+}
 
 void set_scale_xy(GameObject* o, float s) {
     if (!o) return;
@@ -164,7 +168,8 @@ void BONUS::click(const std::string& name) {
     const std::string prefix = "BOXF (";
     if (name.rfind(prefix, 0) == 0 && name.back() == ')') {
         const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 1);
-        if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return;
+        if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+            return;
         const int n = std::stoi(digits);
         if (n < 1 || n > kHydraHeads || GOLPES <= 0 || BLOCK_HEAD) return;
         start_sequence(ANIMAR_HEAD(n));
@@ -188,7 +193,8 @@ Sequence BONUS::ANIMAR_ARMA(int chest, bool full) {
 
 Sequence BONUS::count_hits() {
     for (float t = 0; t <= 1; t += 0.03f) {
-        show_hits(static_cast<std::int32_t>(round_half_even(static_cast<double>(GOLPES) * std::min(t, 1.0f))));
+        show_hits(
+            static_cast<std::int32_t>(round_half_even(static_cast<double>(GOLPES) * std::min(t, 1.0f))));
         co_await wait(0.01);
     }
 }
@@ -269,7 +275,8 @@ Sequence BONUS::ANIMAR_HEAD(int n) {
         // The amount grows from what it was to what the rules made of it.
         multi = game_.multi;
         for (float t = 0; t <= 1; t += 0.03f) {
-            show_amount(before + static_cast<std::int64_t>(static_cast<double>(game_.cash - before) * std::min(t, 1.0f)));
+            show_amount(before + static_cast<std::int64_t>(static_cast<double>(game_.cash - before) *
+                                                           std::min(t, 1.0f)));
             co_await wait(0.01);
         }
         cash = game_.cash;
@@ -321,10 +328,13 @@ void HEAD_HYDRA::start() {
     start_sequence(idle());
 }
 
-void HEAD_HYDRA::remap(const CloneMap& map) { remap_component(map, head); }
+void HEAD_HYDRA::remap(const CloneMap& map) {
+    remap_component(map, head);
+}
 
 void HEAD_HYDRA::show() {
-    if (head && frame >= 0 && frame < static_cast<int>(heads.size())) head->sprite = heads[static_cast<std::size_t>(frame)];
+    if (head && frame >= 0 && frame < static_cast<int>(heads.size()))
+        head->sprite = heads[static_cast<std::size_t>(frame)];
 }
 
 Sequence HEAD_HYDRA::idle() {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/game_object.h"
 #include "engine/field_list.h"
+#include "engine/game_object.h"
 
 namespace zel {
 

@@ -6,7 +6,8 @@ namespace zel {
 
 std::string short_amount(std::int64_t coins, const Culture& culture) {
     const bool negative = coins < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(coins) : static_cast<std::uint64_t>(coins);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(coins) : static_cast<std::uint64_t>(coins);
     const std::size_t digits = std::to_string(magnitude).size();
     const double x = static_cast<double>(coins);
     std::string out;

@@ -6,7 +6,9 @@ namespace zel {
 
 Affine Affine::inverse() const {
     // Rows of the inverse are the cross products of the columns over the determinant.
-    auto cross = [](Vec3 a, Vec3 b) { return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+    auto cross = [](Vec3 a, Vec3 b) {
+        return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
     Vec3 r0 = cross(cy, cz), r1 = cross(cz, cx), r2 = cross(cx, cy);
     float det = cx.dot(r0);
     if (std::fabs(det) < 1e-12f) return {};

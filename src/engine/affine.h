@@ -11,7 +11,8 @@ struct Affine {
 
     static Affine trs(Vec3 pos, Quat rot, Vec3 scale) {
         // Most objects are not turned: skip the rotations (the result is the same, bit for bit).
-        if (rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1) return {{scale.x, 0, 0}, {0, scale.y, 0}, {0, 0, scale.z}, pos};
+        if (rot.x == 0 && rot.y == 0 && rot.z == 0 && rot.w == 1)
+            return {{scale.x, 0, 0}, {0, scale.y, 0}, {0, 0, scale.z}, pos};
         return {rot.rotate({scale.x, 0, 0}), rot.rotate({0, scale.y, 0}), rot.rotate({0, 0, scale.z}), pos};
     }
     Vec3 point(Vec3 p) const { return cx * p.x + cy * p.y + cz * p.z + t; }

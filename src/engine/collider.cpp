@@ -8,14 +8,24 @@
 
 namespace zel {
 
-void Collider::on_attach() { world().register_collider(*this); }
-void Collider::on_detach() { world().unregister_collider(*this); }
+void Collider::on_attach() {
+    world().register_collider(*this);
+}
+void Collider::on_detach() {
+    world().unregister_collider(*this);
+}
 
 namespace {
 
-Vec2 xy(Vec3 v) { return {v.x, v.y}; }
-float dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float len2(Vec2 a) { return std::sqrt(dot2(a, a)); }
+Vec2 xy(Vec3 v) {
+    return {v.x, v.y};
+}
+float dot2(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float len2(Vec2 a) {
+    return std::sqrt(dot2(a, a));
+}
 Vec2 unit2(Vec2 a, Vec2 fallback) {
     float l = len2(a);
     return l > 1e-9f ? Vec2{a.x / l, a.y / l} : fallback;
@@ -24,7 +34,9 @@ Vec3 unit3(Vec3 a, Vec3 fallback) {
     float l = a.length();
     return l > 1e-9f ? a * (1.0f / l) : fallback;
 }
-Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 }  // namespace
 
@@ -118,7 +130,8 @@ bool sphere_box_3d(const W3& s, const W3& b) {
     Vec3 d = s.center - b.center;
     Vec3 closest = b.center;
     float half[3] = {b.half.x, b.half.y, b.half.z};
-    for (int i = 0; i < 3; ++i) closest = closest + b.axis[i] * std::clamp(d.dot(b.axis[i]), -half[i], half[i]);
+    for (int i = 0; i < 3; ++i)
+        closest = closest + b.axis[i] * std::clamp(d.dot(b.axis[i]), -half[i], half[i]);
     Vec3 e = s.center - closest;
     return e.dot(e) <= s.radius * s.radius;
 }

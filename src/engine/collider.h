@@ -15,8 +15,8 @@ namespace zel {
 class Collider : public Component {
 public:
     bool is_trigger = false;
-    std::uint32_t category = 1;         // which group this collider is in (one or more bits)
-    std::uint32_t mask = 0xffffffffu;   // the groups it reacts to
+    std::uint32_t category = 1;        // which group this collider is in (one or more bits)
+    std::uint32_t mask = 0xffffffffu;  // the groups it reacts to
     virtual bool is_3d() const = 0;
 
     void on_attach() override;

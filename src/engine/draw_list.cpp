@@ -30,7 +30,8 @@ Vec2 CameraView::to_screen(Vec3 world) const {
     float r = -roll_degrees * kDegToRad;
     float c = std::cos(r), s = std::sin(r);
     float vx = dx * c - dy * s, vy = dx * s + dy * c;
-    return {viewport.x + viewport.w * 0.5f + vx * pixels_per_unit, viewport.y + viewport.h * 0.5f - vy * pixels_per_unit};
+    return {viewport.x + viewport.w * 0.5f + vx * pixels_per_unit,
+            viewport.y + viewport.h * 0.5f - vy * pixels_per_unit};
 }
 
 Vec2 CameraView::to_world(Vec2 screen) const {
@@ -42,7 +43,8 @@ Vec2 CameraView::to_world(Vec2 screen) const {
 }
 
 bool CameraView::contains(Vec2 p) const {
-    return p.x >= viewport.x && p.x < viewport.x + viewport.w && p.y >= viewport.y && p.y < viewport.y + viewport.h;
+    return p.x >= viewport.x && p.x < viewport.x + viewport.w && p.y >= viewport.y &&
+           p.y < viewport.y + viewport.h;
 }
 
 namespace {
@@ -116,7 +118,8 @@ DrawList build_draw_list(const World& world) {
                 } else if (auto* tb = dynamic_cast<const TextBox*>(c.get())) {
                     if (tb->text.empty() || tb->color.a <= 0) continue;
                     if (!have_m) m = o->transform().world_matrix(), have_m = true;
-                    project(view, m, -tb->box.x / 2, -tb->box.y / 2, tb->box.x / 2, tb->box.y / 2, it.corners);
+                    project(view, m, -tb->box.x / 2, -tb->box.y / 2, tb->box.x / 2, tb->box.y / 2,
+                            it.corners);
                     it.kind = DrawItem::Kind::Text;
                     it.text = tb;
                     it.color = tb->color;
@@ -126,7 +129,8 @@ DrawList build_draw_list(const World& world) {
                 }
                 ScreenRect b = bounds(it.corners);
                 if (!intersects(b, pass.viewport)) continue;
-                it.pixels_per_unit = std::fabs(view.pixels_per_unit) * std::sqrt(m.cy.x * m.cy.x + m.cy.y * m.cy.y);
+                it.pixels_per_unit =
+                    std::fabs(view.pixels_per_unit) * std::sqrt(m.cy.x * m.cy.x + m.cy.y * m.cy.y);
                 it.clip = (it.text && it.text->clip) ? intersection(pass.viewport, b) : pass.viewport;
                 pending.push_back({it, order, m.t.z, seq++});
             }

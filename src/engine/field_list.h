@@ -17,7 +17,9 @@ public:
         s << value;
         fields_.emplace_back(std::move(name), s.str());
     }
-    void add(std::string name, bool value) { fields_.emplace_back(std::move(name), value ? "true" : "false"); }
+    void add(std::string name, bool value) {
+        fields_.emplace_back(std::move(name), value ? "true" : "false");
+    }
     template <class Range>
     void add_list(std::string name, const Range& values) {
         std::ostringstream s;

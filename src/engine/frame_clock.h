@@ -15,7 +15,7 @@ public:
     // Starts a new frame that lasted `unscaled_dt` seconds of real (or virtual) time.
     void advance(double unscaled_dt);
 
-    double time() const { return time_; }                  // scaled seconds since the first frame
+    double time() const { return time_; }                    // scaled seconds since the first frame
     double unscaled_time() const { return unscaled_time_; }  // real seconds since the first frame
     float delta_time() const { return static_cast<float>(delta_); }
     float unscaled_delta_time() const { return static_cast<float>(unscaled_delta_); }

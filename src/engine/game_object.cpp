@@ -10,9 +10,13 @@ namespace zel {
 
 // ---- Component ----
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
-bool Component::active_and_enabled() const { return enabled && object_ && object_->active_in_hierarchy(); }
+bool Component::active_and_enabled() const {
+    return enabled && object_ && object_->active_in_hierarchy();
+}
 
 SequenceHandle Component::start_sequence(Sequence seq) {
     if (!object_ || !object_->active_in_hierarchy()) {
@@ -23,7 +27,9 @@ SequenceHandle Component::start_sequence(Sequence seq) {
     return world().sequences().start(this, std::move(seq));
 }
 
-void Component::stop_sequences() { world().sequences().stop_owner(this); }
+void Component::stop_sequences() {
+    world().sequences().stop_owner(this);
+}
 
 InvokeHandle Component::invoke(std::function<void()> fn, double delay) {
     return world().sequences().invoke(this, std::move(fn), delay);
@@ -33,7 +39,9 @@ InvokeHandle Component::invoke_repeating(std::function<void()> fn, double first_
     return world().sequences().invoke_repeating(this, std::move(fn), first_delay, period);
 }
 
-void Component::cancel_invokes() { world().sequences().cancel_invokes(this); }
+void Component::cancel_invokes() {
+    world().sequences().cancel_invokes(this);
+}
 
 // ---- Transform ----
 
@@ -43,7 +51,9 @@ Affine Transform::world_matrix() const {
     return m;
 }
 
-Vec3 Transform::position() const { return world_matrix().t; }
+Vec3 Transform::position() const {
+    return world_matrix().t;
+}
 
 void Transform::set_position(Vec3 world) {
     GameObject* p = owner_->parent();
@@ -108,7 +118,8 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
             transform_.local_rotation = Quat{-pr.x, -pr.y, -pr.z, pr.w} * world_rot;
             Vec3 ps = p->transform().lossy_scale();
             auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-            transform_.local_scale = {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)};
+            transform_.local_scale = {div(world_scale.x, ps.x), div(world_scale.y, ps.y),
+                                      div(world_scale.z, ps.z)};
         } else {
             transform_.local_position = world.t;
             transform_.local_rotation = world_rot;
@@ -159,6 +170,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 ObjectRef::ObjectRef(const GameObject* o) : world_(o ? &o->world() : nullptr), id_(o ? o->id() : 0) {}
 
-GameObject* ObjectRef::get() const { return world_ ? world_->by_id(id_) : nullptr; }
+GameObject* ObjectRef::get() const {
+    return world_ ? world_->by_id(id_) : nullptr;
+}
 
 }  // namespace zel

@@ -26,7 +26,9 @@ public:
     Vec3 local_euler() const { return local_rotation.to_euler(); }
     void set_local_euler(Vec3 degrees) { local_rotation = Quat::euler(degrees); }
     // Turns about an axis given in the object's own frame, like a wheel about its axle.
-    void rotate_local(Vec3 axis, float degrees) { local_rotation = local_rotation * Quat::axis_angle(axis, degrees); }
+    void rotate_local(Vec3 axis, float degrees) {
+        local_rotation = local_rotation * Quat::axis_angle(axis, degrees);
+    }
 
     Affine local_matrix() const { return Affine::trs(local_position, local_rotation, local_scale); }
     Affine world_matrix() const;
@@ -136,7 +138,8 @@ T* remapped(T* c, const CloneMap& map) {
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(const GameObject* o);  // NOLINT(google-explicit-constructor): a reference is made from an object
+    ObjectRef(
+        const GameObject* o);  // NOLINT(google-explicit-constructor): a reference is made from an object
     GameObject* get() const;
     explicit operator bool() const { return get() != nullptr; }
     GameObject* operator->() const { return get(); }

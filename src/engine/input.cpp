@@ -2,10 +2,18 @@
 
 namespace zel {
 
-void Input::push_pointer_down(Vec2 at) { queue_.push_back({Kind::Down, at}); }
-void Input::push_pointer_up(Vec2 at) { queue_.push_back({Kind::Up, at}); }
-void Input::push_pointer_move(Vec2 at) { queue_.push_back({Kind::Move, at}); }
-void Input::push_back_key() { queue_.push_back({Kind::Back, {}}); }
+void Input::push_pointer_down(Vec2 at) {
+    queue_.push_back({Kind::Down, at});
+}
+void Input::push_pointer_up(Vec2 at) {
+    queue_.push_back({Kind::Up, at});
+}
+void Input::push_pointer_move(Vec2 at) {
+    queue_.push_back({Kind::Move, at});
+}
+void Input::push_back_key() {
+    queue_.push_back({Kind::Back, {}});
+}
 
 void Input::latch() {
     down_ = up_ = back_ = false;

@@ -22,6 +22,8 @@ void log_line(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-LogSink set_log_sink(LogSink s) { return std::exchange(sink(), std::move(s)); }
+LogSink set_log_sink(LogSink s) {
+    return std::exchange(sink(), std::move(s));
+}
 
 }  // namespace zel

@@ -49,11 +49,15 @@ struct Quat {
     friend constexpr bool operator==(Quat, Quat) = default;
 };
 
-constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+constexpr float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 // Rounds to the nearest integer; a value exactly halfway goes to the even neighbour (2.5 -> 2, 3.5 -> 4).
 std::int64_t round_half_even(double v);
-inline std::int32_t round_half_even_i32(double v) { return static_cast<std::int32_t>(round_half_even(v)); }
+inline std::int32_t round_half_even_i32(double v) {
+    return static_cast<std::int32_t>(round_half_even(v));
+}
 
 // Blends with t clamped to 0..1, like the scene's own blends.
 // Weighted so both ends are exact: lerp(a, b, 1) is b, not a float step away from it.
@@ -61,8 +65,12 @@ constexpr float lerp(float a, float b, float t) {
     t = clamp01(t);
     return a * (1 - t) + b * t;
 }
-constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
-constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
+constexpr Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
+constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};
+}
 constexpr Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }

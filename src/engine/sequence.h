@@ -1,7 +1,8 @@
 // Timed sequences as C++20 coroutines.
 //
 //   Sequence blink(SpriteRenderer& s) {
-//       for (int i = 0; i < 3; ++i) { s.color.a = 0; co_await wait(0.5); s.color.a = 1; co_await next_frame(); }
+//       for (int i = 0; i < 3; ++i) { s.color.a = 0; co_await wait(0.5); s.color.a = 1; co_await
+//       next_frame(); }
 //   }
 //   component.start_sequence(blink(sprite));
 //
@@ -128,10 +129,20 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double seconds) { return {seconds, false}; }
-inline WaitSeconds wait_realtime(double seconds) { return {seconds, true}; }
-inline WaitNextFrame next_frame() { return {}; }
-inline WaitEndOfFrame end_of_frame() { return {}; }
-inline WaitUntil wait_until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds, false};
+}
+inline WaitSeconds wait_realtime(double seconds) {
+    return {seconds, true};
+}
+inline WaitNextFrame next_frame() {
+    return {};
+}
+inline WaitEndOfFrame end_of_frame() {
+    return {};
+}
+inline WaitUntil wait_until(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 }  // namespace zel

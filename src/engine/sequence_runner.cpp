@@ -64,7 +64,9 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) {
     g_runner_of_current->note_wait(s, SequenceState::Wait::Until, h);
 }
 
-bool SequenceHandle::running() const { return runner_ && runner_->running(id_); }
+bool SequenceHandle::running() const {
+    return runner_ && runner_->running(id_);
+}
 
 void SequenceHandle::stop() const {
     if (runner_) runner_->stop(id_);
@@ -76,13 +78,17 @@ void SequenceHandle::await_suspend(std::coroutine_handle<> h) const {
     g_runner_of_current->note_wait(s, SequenceState::Wait::Other, h);
 }
 
-bool InvokeHandle::active() const { return runner_ && runner_->invoke_active(id_); }
+bool InvokeHandle::active() const {
+    return runner_ && runner_->invoke_active(id_);
+}
 
 void InvokeHandle::cancel() const {
     if (runner_) runner_->cancel_invoke(id_);
 }
 
-SequenceState* SequenceRunner::current() { return g_current; }
+SequenceState* SequenceRunner::current() {
+    return g_current;
+}
 
 SequenceRunner::~SequenceRunner() {
     for (auto& s : states_) destroy_frames(*s);
@@ -153,7 +159,9 @@ void SequenceRunner::finish(SequenceState& s) {
     }
 }
 
-bool SequenceRunner::running(std::uint64_t id) const { return by_id_.count(id) != 0; }
+bool SequenceRunner::running(std::uint64_t id) const {
+    return by_id_.count(id) != 0;
+}
 
 void SequenceRunner::stop(std::uint64_t id) {
     auto it = by_id_.find(id);
@@ -259,7 +267,9 @@ InvokeHandle SequenceRunner::invoke_repeating(Owner owner, std::function<void()>
     return h;
 }
 
-bool SequenceRunner::invoke_active(std::uint64_t id) const { return invoke_by_id_.count(id) != 0; }
+bool SequenceRunner::invoke_active(std::uint64_t id) const {
+    return invoke_by_id_.count(id) != 0;
+}
 
 void SequenceRunner::cancel_invoke(std::uint64_t id) {
     auto it = invoke_by_id_.find(id);
@@ -280,7 +290,11 @@ bool SequenceRunner::has_invokes(Owner owner) const {
                        [owner](const auto& i) { return !i->cancelled && i->owner == owner; });
 }
 
-std::size_t SequenceRunner::sequence_count() const { return by_id_.size(); }
-std::size_t SequenceRunner::invoke_count() const { return invoke_by_id_.size(); }
+std::size_t SequenceRunner::sequence_count() const {
+    return by_id_.size();
+}
+std::size_t SequenceRunner::invoke_count() const {
+    return invoke_by_id_.size();
+}
 
 }  // namespace zel

@@ -18,8 +18,8 @@ const TextStyle& plain_style() {
 }
 
 bool is_tag_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
 }
 
 struct Token {
@@ -47,7 +47,8 @@ std::vector<Token> tokenize(std::string_view s) {
     std::vector<Token> tokens;
     std::size_t text_start = 0;
     auto flush_text = [&](std::size_t end) {
-        if (end > text_start) tokens.push_back({Token::Kind::Text, s.substr(text_start, end - text_start), {}});
+        if (end > text_start)
+            tokens.push_back({Token::Kind::Text, s.substr(text_start, end - text_start), {}});
     };
     std::size_t i = 0;
     while (i < s.size()) {
@@ -130,7 +131,9 @@ const TextStyle& StyleTable::get(std::string_view name) const {
     return plain_style();
 }
 
-StyleLibrary::StyleLibrary() { table("default").set("default", TextStyle{}); }
+StyleLibrary::StyleLibrary() {
+    table("default").set("default", TextStyle{});
+}
 
 StyleTable& StyleLibrary::table(std::string_view name) {
     auto it = tables_.find(name);

@@ -141,8 +141,12 @@ GameObject* World::find_impl(std::string_view name_or_path, bool include_inactiv
     return nullptr;
 }
 
-GameObject* World::find(std::string_view name_or_path) const { return find_impl(name_or_path, false); }
-GameObject* World::find_any(std::string_view name_or_path) const { return find_impl(name_or_path, true); }
+GameObject* World::find(std::string_view name_or_path) const {
+    return find_impl(name_or_path, false);
+}
+GameObject* World::find_any(std::string_view name_or_path) const {
+    return find_impl(name_or_path, true);
+}
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
@@ -157,9 +161,13 @@ GameObject* World::by_id(std::uint64_t id) const {
     return it == owned_.end() ? nullptr : it->second.get();
 }
 
-void World::register_scene(std::string name, SceneBuilder build) { scenes_[std::move(name)] = std::move(build); }
+void World::register_scene(std::string name, SceneBuilder build) {
+    scenes_[std::move(name)] = std::move(build);
+}
 
-bool World::has_scene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+bool World::has_scene(std::string_view name) const {
+    return scenes_.count(std::string(name)) != 0;
+}
 
 bool World::load_scene(std::string_view name) {
     if (!has_scene(name)) {
@@ -240,7 +248,9 @@ void World::step(double dt) {
 
 // ---- sensors ----
 
-void World::register_collider(Collider& c) { colliders_.push_back(&c); }
+void World::register_collider(Collider& c) {
+    colliders_.push_back(&c);
+}
 
 void World::unregister_collider(Collider& c) {
     std::erase(colliders_, &c);
@@ -317,7 +327,9 @@ void World::run_sensors() {
     }
     overlapping_ = std::move(now);
     // A handler may destroy or hide colliders; a pair whose collider left the registry is skipped.
-    auto alive = [this](Collider* c) { return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end(); };
+    auto alive = [this](Collider* c) {
+        return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
+    };
     for (auto& [a, b] : exits) {
         if (!alive(a) || !alive(b)) continue;
         tell(*a, *b, false);
@@ -354,7 +366,8 @@ std::vector<const Camera*> World::cameras() const {
             if (auto* cam = dynamic_cast<const Camera*>(c.get()); cam && cam->enabled) out.push_back(cam);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

@@ -15,10 +15,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <typeindex>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "lobby/lobby_general_slot.h"
 
 #include "engine/culture.h"
-#include "engine/wall_clock.h"
 #include "engine/game_object.h"
+#include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "popups/load_cartel.h"
 #include "state/pref_store.h"

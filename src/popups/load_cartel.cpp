@@ -34,11 +34,17 @@ void LOAD_CARTEL::go_TORNEO(int shown, int id) {
     log_line("tournament popup object " + std::to_string(id) + (shown == 1 ? " shown" : " hidden"));
 }
 
-void LOAD_CARTEL::go_CARTELES2(int modo, int id) { go_CARTELES(modo, id); }
+void LOAD_CARTEL::go_CARTELES2(int modo, int id) {
+    go_CARTELES(modo, id);
+}
 
-void LOAD_CARTEL::load_cartel_3() { ++level_panel_refreshes_; }
+void LOAD_CARTEL::load_cartel_3() {
+    ++level_panel_refreshes_;
+}
 
-void LOAD_CARTEL::TIMER(const std::string& tiempo) { sale_countdown_ = tiempo; }
+void LOAD_CARTEL::TIMER(const std::string& tiempo) {
+    sale_countdown_ = tiempo;
+}
 
 void LOAD_CARTEL::PASAR_HORIZONTAL() {
     ++pasar_horizontal_requests_;

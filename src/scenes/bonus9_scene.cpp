@@ -38,9 +38,12 @@ GameObject& bonus9_template(World& w) {
     screen.transform().local_scale = {0.8858579f, 0.8858579f, 0.4027007f};
     b.PANTALLA_LED_GO = &screen;
     b.PANTALLA_LED = &picture(screen, "led12", {2.4f, 1.0f}, 11);
-    for (int i = 0; i < 14; ++i) b.S_LED[static_cast<std::size_t>(i)] = {"bonus9", (i < 10 ? "led0" : "led") + std::to_string(i)};
-    b.PANTALLA_LED_L = &picture(child(w, "PANTALLA_LED_L", panel, {-1.35f, 0.3f, -0.05f}), "", {0.3f, 0.8f}, 12);
-    b.PANTALLA_LED_R = &picture(child(w, "PANTALLA_LED_R", panel, {1.35f, 0.3f, -0.05f}), "", {0.3f, 0.8f}, 12);
+    for (int i = 0; i < 14; ++i)
+        b.S_LED[static_cast<std::size_t>(i)] = {"bonus9", (i < 10 ? "led0" : "led") + std::to_string(i)};
+    b.PANTALLA_LED_L =
+        &picture(child(w, "PANTALLA_LED_L", panel, {-1.35f, 0.3f, -0.05f}), "", {0.3f, 0.8f}, 12);
+    b.PANTALLA_LED_R =
+        &picture(child(w, "PANTALLA_LED_R", panel, {1.35f, 0.3f, -0.05f}), "", {0.3f, 0.8f}, 12);
 
     GameObject& dollar = child(w, "ANIMA_DOLAR", panel, {0, 0.3f, -0.1f});
     picture(dollar, "dolar", {0.9f, 0.9f}, 13);

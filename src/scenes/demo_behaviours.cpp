@@ -7,7 +7,9 @@
 
 namespace zel {
 
-void DemoDrift::start() { start_sequence(drift()); }
+void DemoDrift::start() {
+    start_sequence(drift());
+}
 
 Sequence DemoDrift::drift() {
     auto* sprite = object().get<SpriteRenderer>();

@@ -12,9 +12,9 @@ class DemoDrift : public ComponentOf<DemoDrift> {
 public:
     Vec3 from{-1.5f, 1, 0}, to{1.5f, 1, 0};
     AnimationCurve curve = AnimationCurve::ease_in_out(0, 0, 1, 1);
-    float step = 0.02f;      // progress added after each wait
-    double every = 0.01;     // seconds between steps
-    int legs = 0;            // journeys completed
+    float step = 0.02f;   // progress added after each wait
+    double every = 0.01;  // seconds between steps
+    int legs = 0;         // journeys completed
     void start() override;
 
 private:

@@ -4,8 +4,8 @@
 #include "engine/collider.h"
 #include "engine/render_components.h"
 #include "engine/styled_text.h"
-#include "scenes/scene_kit.h"
 #include "scenes/demo_behaviours.h"
+#include "scenes/scene_kit.h"
 
 namespace zel {
 namespace {
@@ -16,7 +16,8 @@ GameObject& sprite(World& w, const char* name, const char* picture, Vec3 at, Vec
     return o;
 }
 
-TextBox& text(World& w, const char* name, const char* styled, Vec3 at, Vec2 box, GameObject* parent = nullptr) {
+TextBox& text(World& w, const char* name, const char* styled, Vec3 at, Vec2 box,
+              GameObject* parent = nullptr) {
     TextBox& t = scene::text(w, "demo", name, parent, at, box, 0.3f, 10);
     t.text = styled;
     return t;

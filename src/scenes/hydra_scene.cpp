@@ -16,7 +16,8 @@ constexpr const char* kSheet = "bonus7";
 // The bonus is made at y 3.5; the screen's centre is 3.5 below its origin.
 constexpr float kScreenCentre = -3.5f;
 
-TextBox& label(World& w, const std::string& name, GameObject& parent, Vec3 at, Vec2 box, float scale, int order) {
+TextBox& label(World& w, const std::string& name, GameObject& parent, Vec3 at, Vec2 box, float scale,
+               int order) {
     return scene::text(w, "slot", name, &parent, at, box, scale, order);
 }
 
@@ -60,7 +61,8 @@ GameObject& hydra_template(World& w) {
         chest.transform().local_scale = {0, 0, 1};
         b.BOX[static_cast<std::size_t>(k)] = &chest;
         GameObject& arm = scene::node(w, "ARMA" + std::to_string(k + 1), &step1, {x, -0.3f, -0.2f});
-        b.SR_ARMAS[static_cast<std::size_t>(k)] = &scene::sprite(arm, kSheet, "arma_" + std::to_string(k + 1), {0.8f, 0.8f}, 45);
+        b.SR_ARMAS[static_cast<std::size_t>(k)] =
+            &scene::sprite(arm, kSheet, "arma_" + std::to_string(k + 1), {0.8f, 0.8f}, 45);
         b.SR_ARMAS[static_cast<std::size_t>(k)]->color = {1, 1, 1, 0};
         b.TX_ARMAS[static_cast<std::size_t>(k)] =
             &label(w, "TX_ARMAS" + std::to_string(k + 1), step1, {x, -1.12f, -0.2f}, {1.3f, 0.4f}, 0.3f, 46);
@@ -83,11 +85,14 @@ GameObject& hydra_template(World& w) {
             GameObject& head = scene::node(w, "BOXF (" + std::to_string(n + 1) + ")", &step2, at);
             auto& idle = head.add<HEAD_HYDRA>();
             idle.head = &scene::sprite(head, kSheet, "cabeza_00", {0.8f, 0.8f}, 44);
-            for (int f = 0; f < 11; ++f) idle.heads[static_cast<std::size_t>(f)] = {kSheet, (f < 10 ? "cabeza_0" : "cabeza_") + std::to_string(f)};
+            for (int f = 0; f < 11; ++f)
+                idle.heads[static_cast<std::size_t>(f)] = {
+                    kSheet, (f < 10 ? "cabeza_0" : "cabeza_") + std::to_string(f)};
             head.add<Collider2D>().size = {0.8f, 0.8f};
             b.HEADS[static_cast<std::size_t>(n)] = &head;
             b.TX_NUM[static_cast<std::size_t>(n)] =
-                &label(w, "TX_NUM" + std::to_string(n + 1), step2, {at.x, at.y - 0.45f, -0.2f}, {0.9f, 0.3f}, 0.22f, 46);
+                &label(w, "TX_NUM" + std::to_string(n + 1), step2, {at.x, at.y - 0.45f, -0.2f}, {0.9f, 0.3f},
+                       0.22f, 46);
         }
     }
     GameObject& sword = scene::node(w, "ESPADA", &step2, {2.2f, 2.3f, -4.351f});
@@ -100,8 +105,10 @@ GameObject& hydra_template(World& w) {
     b.TX_NUMERAL = &label(w, "TX_NUMERAL", token, {0, 0, -0.1f}, {0.9f, 0.5f}, 0.34f, 52);
 
     b.TEXTO_CASH = &label(w, "TEXTO_CASH", step2, {-1.9f, -2.25f, -0.2f}, {1.6f, 0.5f}, 0.34f, 48);
-    b.TEXTO_MULTI = &label(w, "TEXTO_MULTI", step2, {b.multiplier_target.x, b.multiplier_target.y, -0.2f}, {1.2f, 0.5f}, 0.34f, 48);
-    b.TEXTO_GOLPES = &label(w, "TEXTO_GOLPES", step2, {b.hits_target.x, b.hits_target.y, -0.2f}, {1.2f, 0.5f}, 0.34f, 48);
+    b.TEXTO_MULTI = &label(w, "TEXTO_MULTI", step2, {b.multiplier_target.x, b.multiplier_target.y, -0.2f},
+                           {1.2f, 0.5f}, 0.34f, 48);
+    b.TEXTO_GOLPES =
+        &label(w, "TEXTO_GOLPES", step2, {b.hits_target.x, b.hits_target.y, -0.2f}, {1.2f, 0.5f}, 0.34f, 48);
     // Captions over the three counters, so the player can tell the amount, the multiplier and the hits apart.
     const struct {
         const char* name;
@@ -111,7 +118,8 @@ GameObject& hydra_template(World& w) {
                      {"CAPTION_MULTI", "MULTIPLIER", {b.multiplier_target.x, -1.92f, -0.2f}},
                      {"CAPTION_GOLPES", "HITS", {b.hits_target.x, -1.92f, -0.2f}}};
     for (const auto& c : captions) {
-        label(w, c.name, step2, c.at, {1.6f, 0.3f}, 0.18f, 48).text = std::string("<bonus_texto>") + c.text + "</bonus_texto>";
+        label(w, c.name, step2, c.at, {1.6f, 0.3f}, 0.18f, 48).text =
+            std::string("<bonus_texto>") + c.text + "</bonus_texto>";
     }
     return bonus;
 }

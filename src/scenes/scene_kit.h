@@ -16,7 +16,8 @@ inline GameObject& node(World& w, const std::string& name, GameObject* parent, V
     return o;
 }
 
-inline SpriteRenderer& sprite(GameObject& o, const std::string& sheet, const std::string& name, Vec2 size, int order) {
+inline SpriteRenderer& sprite(GameObject& o, const std::string& sheet, const std::string& name, Vec2 size,
+                              int order) {
     auto& s = o.add<SpriteRenderer>();
     s.sprite = {sheet, name};
     s.size = size;
@@ -24,8 +25,8 @@ inline SpriteRenderer& sprite(GameObject& o, const std::string& sheet, const std
     return s;
 }
 
-inline TextBox& text(World& w, const std::string& styles, const std::string& name, GameObject* parent, Vec3 at,
-                     Vec2 box, float scale, int order) {
+inline TextBox& text(World& w, const std::string& styles, const std::string& name, GameObject* parent,
+                     Vec3 at, Vec2 box, float scale, int order) {
     GameObject& o = node(w, name, parent, at);
     auto& t = o.add<TextBox>();
     t.styles = styles;

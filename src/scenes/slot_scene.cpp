@@ -20,8 +20,8 @@
 #include "scenes/bonus9_scene.h"
 #include "scenes/cabinet_scene.h"
 #include "scenes/celebration_scene.h"
-#include "scenes/hydra_scene.h"
 #include "scenes/hud_scene.h"
+#include "scenes/hydra_scene.h"
 #include "scenes/orientation_scene.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
@@ -42,8 +42,8 @@
 namespace zel {
 namespace {
 
-constexpr float kRadius = 1.9f;       // wheel radius, in wheel units
-constexpr float kCellSize = 1.4f;     // a cell picture's side, in wheel units
+constexpr float kRadius = 1.9f;    // wheel radius, in wheel units
+constexpr float kCellSize = 1.4f;  // a cell picture's side, in wheel units
 constexpr float kCellCollider = 0.1f;
 constexpr float kSensorRadius = 0.35f;
 // The load sensor covers 72 to 128 degrees from the front (on the way up the back): wider than the
@@ -63,7 +63,8 @@ Vec3 on_wheel(float degrees, float radius = kRadius) {
 using scene::node;
 using scene::sprite;
 
-TextBox& text(World& w, const std::string& name, GameObject* parent, Vec3 at, Vec2 box, float scale, int order = 5) {
+TextBox& text(World& w, const std::string& name, GameObject* parent, Vec3 at, Vec2 box, float scale,
+              int order = 5) {
     return scene::text(w, "slot", name, parent, at, box, scale, order);
 }
 
@@ -78,7 +79,9 @@ Collider3D& sphere(GameObject& o, float radius, bool trigger, std::uint32_t cate
 }
 
 // A banner template: its frame, bulbs, texts, flags and animation are the celebrations' scene data.
-GameObject* banner_template(World& w, const char* name) { return win_banner_template(w, name); }
+GameObject* banner_template(World& w, const char* name) {
+    return win_banner_template(w, name);
+}
 
 struct Reel {
     GameObject* holder;
@@ -95,7 +98,8 @@ Reel build_reel(World& w, int r, GameObject* parent, FRECUENCIA_SLOT* frec, SLOT
     const std::string n = std::to_string(r + 1);
     reel.holder = &node(w, "REEL" + n, parent);
     reel.base = &node(w, "REEL_BASE" + n, reel.holder);
-    sprite(*reel.base, "atlas_maquina_comun01", "reel01", {1.05f, 2.25f}, 0).color = {1, 0.87058824f, 0.72156864f, 1};
+    sprite(*reel.base, "atlas_maquina_comun01", "reel01", {1.05f, 2.25f}, 0).color = {1, 0.87058824f,
+                                                                                      0.72156864f, 1};
     reel.wheel = &node(w, "RUEDA" + n, reel.holder);
     reel.wheel->add<ReelCellView>();
     reel.sensors = &node(w, "SENSORES" + n, reel.holder);
@@ -120,7 +124,8 @@ Reel build_reel(World& w, int r, GameObject* parent, FRECUENCIA_SLOT* frec, SLOT
     // Row 0 is the upper window row; each sensor sits opposite its window.
     const float row_angle[3] = {22.5f, 0.0f, -22.5f};
     for (int row = 0; row < 3; ++row) {
-        GameObject& s = node(w, "LINE" + n + "_" + std::to_string(row), reel.sensors, on_wheel(row_angle[row] + 180.0f));
+        GameObject& s =
+            node(w, "LINE" + n + "_" + std::to_string(row), reel.sensors, on_wheel(row_angle[row] + 180.0f));
         sphere(s, kSensorRadius, true, kSensors, kCells);
         auto& line = s.add<SLOT_LINE>();
         line.loader = reel.loader;
@@ -137,7 +142,8 @@ void build_lines(World& w, GameObject* parent, TRAZOS& trazos) {
         GameObject& group = node(w, "BOXES" + std::to_string(r + 1), parent, {reel_x[r], 0, 0});
         trazos.ALL_BOX.push_back(&group);
         for (int k = 0; k < 3; ++k) {
-            GameObject& box = node(w, "BOX" + std::to_string(r) + "_" + std::to_string(k), &group, {0, box_y[k], -3});
+            GameObject& box =
+                node(w, "BOX" + std::to_string(r) + "_" + std::to_string(k), &group, {0, box_y[k], -3});
             sprite(box, "slot_ui", "line_box", {1.25f, 1.0f}, 4);
             box.set_active(false);
             trazos.BOX[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = &box;
@@ -146,11 +152,13 @@ void build_lines(World& w, GameObject* parent, TRAZOS& trazos) {
     const int pieces[9][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {0, 2}, {2, 0}};
     const float half = 0.24f;
     for (int j = 0; j < 3; ++j) {
-        GameObject& group = node(w, "COLUMNS" + std::to_string(j + 1), parent, {(reel_x[j] + reel_x[j + 1]) / 2, 0, 0});
+        GameObject& group =
+            node(w, "COLUMNS" + std::to_string(j + 1), parent, {(reel_x[j] + reel_x[j + 1]) / 2, 0, 0});
         trazos.ALL_COL[static_cast<std::size_t>(j)] = &group;
         for (int c = 0; c < 9; ++c) {
             const float y0 = box_y[pieces[c][0]], y1 = box_y[pieces[c][1]];
-            GameObject& piece = node(w, "COL" + std::to_string(j + 1) + "_" + std::to_string(c), &group, {0, (y0 + y1) / 2, -3});
+            GameObject& piece = node(w, "COL" + std::to_string(j + 1) + "_" + std::to_string(c), &group,
+                                     {0, (y0 + y1) / 2, -3});
             const float len = std::sqrt(4 * half * half + (y1 - y0) * (y1 - y0));
             piece.transform().set_local_euler({0, 0, std::atan2(y1 - y0, 2 * half) * 180.0f / kPi});
             sprite(piece, "slot_ui", "line_link", {len + 0.06f, 0.09f}, 4);
@@ -158,9 +166,9 @@ void build_lines(World& w, GameObject* parent, TRAZOS& trazos) {
             trazos.Column[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] = &piece;
         }
     }
-    trazos.COLORES = {Color{1, 0.85f, 0.2f, 1}, Color{0.3f, 0.9f, 1, 1},  Color{1, 0.35f, 0.6f, 1},
-                      Color{0.5f, 1, 0.4f, 1},  Color{0.8f, 0.5f, 1, 1},  Color{1, 0.6f, 0.2f, 1},
-                      Color{0.3f, 0.6f, 1, 1},  Color{1, 1, 1, 1},        Color{1, 0.3f, 0.3f, 1}};
+    trazos.COLORES = {Color{1, 0.85f, 0.2f, 1}, Color{0.3f, 0.9f, 1, 1}, Color{1, 0.35f, 0.6f, 1},
+                      Color{0.5f, 1, 0.4f, 1},  Color{0.8f, 0.5f, 1, 1}, Color{1, 0.6f, 0.2f, 1},
+                      Color{0.3f, 0.6f, 1, 1},  Color{1, 1, 1, 1},       Color{1, 0.3f, 0.3f, 1}};
 }
 
 // The control buttons under the reels: each a touch target named as the controller reads it, with its

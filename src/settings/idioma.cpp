@@ -4,6 +4,8 @@ namespace zel {
 namespace {
 
 // The interface texts, by index; the game has one language.
+// The table keeps one text per line with its index beside it; the formatter would re-flow it.
+// clang-format off
 constexpr std::array<std::string_view, kFilledTexts> kEnglish{
     "🎁 Your Bonus is ready! Collect it now! 💰",  // 0
     "⚡Your Wheel Ticket is ready! Spin today and win big! 💸",  // 1
@@ -77,6 +79,7 @@ constexpr std::array<std::string_view, kFilledTexts> kEnglish{
     "NOTHING WILL BE PUBLISHED WITHOUT YOUR PERMISSION",  // 69
     "CHOOSE ONE CHEST",  // 70
 };
+// clang-format on
 
 }  // namespace
 

@@ -14,11 +14,11 @@ struct VolumeRange {
     int first, last;
     float volume;
 };
-constexpr VolumeRange kVolumes[] = {{0, 2, 0.75f},  {3, 5, 1.0f},   {6, 7, 0.5f},   {8, 11, 0.3f},  {12, 12, 1.0f},
-                                    {13, 13, 0.75f}, {14, 15, 0.3f}, {16, 16, 1.0f}, {17, 17, 0.5f}, {18, 18, 0.4f},
-                                    {19, 20, 0.5f},  {21, 27, 0.3f}, {28, 28, 0.6f}, {29, 31, 0.5f}, {32, 32, 1.0f},
-                                    {33, 36, 0.5f},  {37, 37, 0.6f}, {38, 38, 0.5f}, {39, 39, 0.6f}, {40, 40, 0.7f},
-                                    {41, 41, 0.8f},  {42, 44, 0.3f}, {45, 55, 0.5f}};
+constexpr VolumeRange kVolumes[] = {
+    {0, 2, 0.75f},  {3, 5, 1.0f},   {6, 7, 0.5f},   {8, 11, 0.3f},  {12, 12, 1.0f}, {13, 13, 0.75f},
+    {14, 15, 0.3f}, {16, 16, 1.0f}, {17, 17, 0.5f}, {18, 18, 0.4f}, {19, 20, 0.5f}, {21, 27, 0.3f},
+    {28, 28, 0.6f}, {29, 31, 0.5f}, {32, 32, 1.0f}, {33, 36, 0.5f}, {37, 37, 0.6f}, {38, 38, 0.5f},
+    {39, 39, 0.6f}, {40, 40, 0.7f}, {41, 41, 0.8f}, {42, 44, 0.3f}, {45, 55, 0.5f}};
 
 }  // namespace
 
@@ -39,19 +39,45 @@ void SONIDOS::play(int n, float volume, float pitch) {
     played_.push_back({n, volume, pitch});
 }
 
-void SONIDOS::sonar(int n) { play(n, volume_of(n), 1); }
-void SONIDOS::sonar_pitch(int n, int k) { play(n, 1, 1 + 0.2f * static_cast<float>(k)); }
-void SONIDOS::sonar_pitch_id_vol(int n, float pitch) { play(n, 1, pitch); }
+void SONIDOS::sonar(int n) {
+    play(n, volume_of(n), 1);
+}
+void SONIDOS::sonar_pitch(int n, int k) {
+    play(n, 1, 1 + 0.2f * static_cast<float>(k));
+}
+void SONIDOS::sonar_pitch_id_vol(int n, float pitch) {
+    play(n, 1, pitch);
+}
 
 void SONIDOS::sonarSPIN(int machine) {
     int first = 0, count = 1;
     switch (machine) {
-        case 3: case 5: case 9: first = 8; count = 4; break;
-        case 1: case 4: first = 21; count = 3; break;
-        case 2: case 6: first = 24; count = 3; break;
-        case 7: first = 27; count = 3; break;
-        case 8: first = 42; count = 3; break;
-        default: break;
+        case 3:
+        case 5:
+        case 9:
+            first = 8;
+            count = 4;
+            break;
+        case 1:
+        case 4:
+            first = 21;
+            count = 3;
+            break;
+        case 2:
+        case 6:
+            first = 24;
+            count = 3;
+            break;
+        case 7:
+            first = 27;
+            count = 3;
+            break;
+        case 8:
+            first = 42;
+            count = 3;
+            break;
+        default:
+            break;
     }
     sonar(first + global_random().range_int(0, count));
 }

@@ -19,7 +19,9 @@ int index_of(const std::string& name) {
 
 }  // namespace
 
-void BTN_C::start() { start_sequence(encender2()); }
+void BTN_C::start() {
+    start_sequence(encender2());
+}
 
 Sequence BTN_C::encender2() {
     for (int i : {3, 2, 1, 0}) {
@@ -32,7 +34,9 @@ Sequence BTN_C::encender2() {
     }
 }
 
-std::string BTN_C::touched() const { return world().touched_name(); }
+std::string BTN_C::touched() const {
+    return world().touched_name();
+}
 
 void BTN_C::show(int index, bool pressed) {
     const auto i = static_cast<std::size_t>(index);
@@ -104,7 +108,9 @@ void BTN_C::c_long() {
     }
 }
 
-void BTN_C::ocultarspin() { show(0, false); }
+void BTN_C::ocultarspin() {
+    show(0, false);
+}
 void BTN_C::a_spin() {
     if (SLOTC) SLOTC->spin();
 }

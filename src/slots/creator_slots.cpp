@@ -16,12 +16,27 @@ struct ReelLayout {
 };
 
 const ReelLayout& layout_of(int id) {
-    static const ReelLayout three{3, {-1.639f, 0.035f, 1.705f, 0}, 0.24f, 1.61f, {1.281f, 1.281f, 1.281f, 1.281f},
-                                  {0.6f, 0.6f, 0.6f}, {0.6f, 0.6f, 0.6f}};
-    static const ReelLayout five{4, {-1.86f, -0.48f, 0.88f, 2.06f}, 0.245f, 0.77f, {1.05f, 1.05f, 1.05f, 0.8f},
-                                 {0.6f, 0.6f, 0.6f}, {0.6f, 0.6f, 0.6f}};
-    static const ReelLayout eight{4, {-1.82f, -0.592f, 0.636f, 1.872f}, 0.245f, 0.77f, {1.05f, 1.05f, 1.05f, 1.05f},
-                                  {0.55f, 0.85f, 0.6f}, {0.55f, 0.7f, 0.6f}};
+    static const ReelLayout three{3,
+                                  {-1.639f, 0.035f, 1.705f, 0},
+                                  0.24f,
+                                  1.61f,
+                                  {1.281f, 1.281f, 1.281f, 1.281f},
+                                  {0.6f, 0.6f, 0.6f},
+                                  {0.6f, 0.6f, 0.6f}};
+    static const ReelLayout five{4,
+                                 {-1.86f, -0.48f, 0.88f, 2.06f},
+                                 0.245f,
+                                 0.77f,
+                                 {1.05f, 1.05f, 1.05f, 0.8f},
+                                 {0.6f, 0.6f, 0.6f},
+                                 {0.6f, 0.6f, 0.6f}};
+    static const ReelLayout eight{4,
+                                  {-1.82f, -0.592f, 0.636f, 1.872f},
+                                  0.245f,
+                                  0.77f,
+                                  {1.05f, 1.05f, 1.05f, 1.05f},
+                                  {0.55f, 0.85f, 0.6f},
+                                  {0.55f, 0.7f, 0.6f}};
     if (id == 5) return five;
     if (id == 8) return eight;
     return three;

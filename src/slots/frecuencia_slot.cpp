@@ -27,7 +27,9 @@ void FRECUENCIA_SLOT::cargarsymbol(int id) {
     for (int k = 1; k <= n_multi; ++k) g_multi.push_back(coll.GetSprite(multiplier_sprite_name(k)));
 }
 
-int FRECUENCIA_SLOT::draw(int reel, Random& rng) const { return draw_cell(table_, reel, rng); }
+int FRECUENCIA_SLOT::draw(int reel, Random& rng) const {
+    return draw_cell(table_, reel, rng);
+}
 
 SpriteRef FRECUENCIA_SLOT::picture(int reel, int value) const {
     const std::vector<SpriteRef>& pics = is_multiplier_reel(machine_, reel) ? g_multi : g_symbol;

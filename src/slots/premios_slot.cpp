@@ -74,7 +74,9 @@ Sequence PREMIOS_SLOT::ESBONUS(int idslot, int reels) {
     if (reels == 0) numbersonido = 0;
     if (!SLOT) co_return;
     // Read when needed: a wheel's row sensors see its cells only after the frame it stopped in.
-    const auto cell = [this](int reel, int row) { return SLOT->window()[static_cast<std::size_t>(3 * reel + row)]; };
+    const auto cell = [this](int reel, int row) {
+        return SLOT->window()[static_cast<std::size_t>(3 * reel + row)];
+    };
     if (idslot == 4) {
         co_await wait(0.2);
         if (reels <= 2) {

@@ -134,7 +134,8 @@ void SLOT_1::draw_stop_modes() {
         const float won = store->get_float("MAQ" + id);
         const double ratio = spins != 0 ? static_cast<double>(won) / spins : 0.0;
         const std::string ratio_text = culture_of(world()).plain(ratio);
-        SetTextos(*T_Debug, "ID:" + id + " SPIN [" + std::to_string(spins) + "] - RAKE [" + ratio_text + "%]\n",
+        SetTextos(*T_Debug,
+                  "ID:" + id + " SPIN [" + std::to_string(spins) + "] - RAKE [" + ratio_text + "%]\n",
                   "neon_red");
     }
 }
@@ -177,7 +178,8 @@ Sequence SLOT_1::girar_spin2() {
     if (forced_) {
         forcing_ = std::move(forced_);
         forced_.reset();
-        for (int r = 0; r < N_SLOTS; ++r) hueco[static_cast<std::size_t>(r)] = (*forcing_)[static_cast<std::size_t>(3 * r + 1)] == 0;
+        for (int r = 0; r < N_SLOTS; ++r)
+            hueco[static_cast<std::size_t>(r)] = (*forcing_)[static_cast<std::size_t>(3 * r + 1)] == 0;
     }
 
     const bool respin_spin = IDSLOT == 7 && SPINFREE == 1 && RESPIN >= 0 && RESPIN <= 3;
@@ -320,9 +322,11 @@ void SLOT_1::REEL_COLOR(int reel, bool color2) {
     if (oldcolor[i] == scheme) return;
     oldcolor[i] = scheme;
     if (scheme == "rojo") {
-        start_sequence(recolorerar(reel, {1, 0.5372549f, 0.5372549f, 1}, {1, 0.77254903f, 0.77254903f, 1}, 1, 2));
+        start_sequence(
+            recolorerar(reel, {1, 0.5372549f, 0.5372549f, 1}, {1, 0.77254903f, 0.77254903f, 1}, 1, 2));
     } else if (scheme == "morado") {
-        start_sequence(recolorerar(reel, {0.79607844f, 0.22745098f, 1, 1}, {0.9019608f, 0.74509805f, 1, 1}, 1, 2));
+        start_sequence(
+            recolorerar(reel, {0.79607844f, 0.22745098f, 1, 1}, {0.9019608f, 0.74509805f, 1, 1}, 1, 2));
     } else {
         start_sequence(recolorerar(reel, {1, 1, 1, 1}, {1, 0.87058824f, 0.72156864f, 1}, 0, 0));
     }

@@ -107,7 +107,7 @@ private:
     std::array<bool, 4> turning_{};
     SlotWindow last_window_{};
     bool spun_ = false;
-    std::optional<std::vector<int>> forced_;  // waiting for the next spin
+    std::optional<std::vector<int>> forced_;   // waiting for the next spin
     std::optional<std::vector<int>> forcing_;  // the spin now turning
 };
 

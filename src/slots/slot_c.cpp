@@ -86,7 +86,9 @@ void SLOT_C::cambiardenom2(int valor) {
     if (store) store->set_int("V0019", IDDENOM);
 }
 
-void SLOT_C::cambiarbet() { sonar(1); }
+void SLOT_C::cambiarbet() {
+    sonar(1);
+}
 
 float SLOT_C::experiencia(int denom) const {
     const PrefStore* store = world().service<PrefStore>();
@@ -136,7 +138,8 @@ GameObject* SLOT_C::banner(GameObject* templ, Vec3 at, std::int64_t ganas) {
     b.transform().local_position = at;
     WIN_TEMP = &b;
     ANIMAR_CARTEL_C = b.get<ANIMAR_CARTEL>();
-    if (ANIMAR_CARTEL_C) ANIMAR_CARTEL_C->ganas = static_cast<std::int32_t>(std::min<std::int64_t>(ganas, INT32_MAX));
+    if (ANIMAR_CARTEL_C)
+        ANIMAR_CARTEL_C->ganas = static_cast<std::int32_t>(std::min<std::int64_t>(ganas, INT32_MAX));
     return &b;
 }
 
@@ -148,7 +151,9 @@ void SLOT_C::FREESPINMETHO() {
     if (banner(templ, at, SLOT ? SLOT->SPINFREE : 0) && ANIMAR_CARTEL_C) ANIMAR_CARTEL_C->SPINFREE = true;
 }
 
-void SLOT_C::Mostrar_respin() { banner(RESPIN, {0, altura_cartel, -7}, 0); }
+void SLOT_C::Mostrar_respin() {
+    banner(RESPIN, {0, altura_cartel, -7}, 0);
+}
 
 void SLOT_C::ganas_de_bonus(double win2) {
     WIN = win2;

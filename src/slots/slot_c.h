@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine/component.h"
-#include "engine/field_list.h"
 #include "engine/curve.h"
+#include "engine/field_list.h"
 #include "engine/math.h"
 #include "slots/rules/bet_ladder.h"
 

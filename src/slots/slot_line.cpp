@@ -27,6 +27,8 @@ void SLOT_LINE::refresh() {
     posicion_s = loader->symbol[window_cell];
 }
 
-void SLOT_LINE::inspect(FieldList& out) const { out.add("posicion", posicion); }
+void SLOT_LINE::inspect(FieldList& out) const {
+    out.add("posicion", posicion);
+}
 
 }  // namespace zel

@@ -11,7 +11,9 @@
 
 namespace zel {
 
-void SLOT_LOADSYMBOL::start() { start_sequence(first_fill()); }
+void SLOT_LOADSYMBOL::start() {
+    start_sequence(first_fill());
+}
 
 Sequence SLOT_LOADSYMBOL::first_fill() {
     co_await wait(0.1);

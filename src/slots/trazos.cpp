@@ -29,7 +29,8 @@ std::vector<std::string> split_colon(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t p = text.find(':', start);
-        out.emplace_back(text.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+        out.emplace_back(
+            text.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
         if (p == std::string_view::npos) break;
         start = p + 1;
     }
@@ -60,7 +61,8 @@ void TRAZOS::mostrarline(std::string_view code, Color color, bool boo) {
 void TRAZOS::mostrarline_maq8(std::string_view code, std::string_view num, bool boo) {
     const std::vector<std::string> x = split_colon(code);
     if (x.size() < 4) return;
-    const int r0 = to_int(x[0], -1), r1 = to_int(x[1], -1) - 3, r2 = to_int(x[2], -1) - 6, r3 = to_int(x[3], -1) - 9;
+    const int r0 = to_int(x[0], -1), r1 = to_int(x[1], -1) - 3, r2 = to_int(x[2], -1) - 6,
+              r3 = to_int(x[3], -1) - 9;
     if (boo) line_color = COLORES[0];
     const float last = num == "4" ? 1.0f : 0.5f;
     show(at(BOX[0], r0), boo);
@@ -88,7 +90,8 @@ Sequence TRAZOS::cambiarcolor(std::string code) {
     const std::vector<std::string> f = split_colon(code);
     if (f.size() < 5) co_return;
     // Built apart from the co_await: g++ 12 cannot keep a braced list alive across a suspension.
-    std::vector<std::pair<int, int>> cells{{0, to_int(f[0], -1)}, {1, to_int(f[2], -1)}, {2, to_int(f[4], -1)}};
+    std::vector<std::pair<int, int>> cells{
+        {0, to_int(f[0], -1)}, {1, to_int(f[2], -1)}, {2, to_int(f[4], -1)}};
     co_await glow(std::move(cells), 1.0);
 }
 
@@ -175,11 +178,20 @@ Sequence TRAZOS::mostrar_maq8(std::string misganadas, std::string miscomb) {
 Sequence TRAZOS::cambiarcolor2(int valor) {
     std::vector<std::pair<int, int>> held;
     switch (valor) {
-        case 0: held = {{1, 1}, {2, 1}}; break;
-        case 1: held = {{0, 1}, {2, 1}}; break;
-        case 2: held = {{0, 1}, {1, 1}}; break;
-        case 3: held = {{1, 1}}; break;
-        default: break;
+        case 0:
+            held = {{1, 1}, {2, 1}};
+            break;
+        case 1:
+            held = {{0, 1}, {2, 1}};
+            break;
+        case 2:
+            held = {{0, 1}, {1, 1}};
+            break;
+        case 3:
+            held = {{1, 1}};
+            break;
+        default:
+            break;
     }
     co_await glow(std::move(held), 1.3);
 }

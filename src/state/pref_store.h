@@ -34,7 +34,7 @@ struct PrefEntry {
 
 // Where the store's values live between runs. Calls come from the main thread only.
 class PrefBackend {
-  public:
+public:
     virtual ~PrefBackend() = default;
     // Everything stored so far; called once, when the store is built.
     virtual std::vector<PrefEntry> load() = 0;
@@ -44,7 +44,7 @@ class PrefBackend {
 };
 
 class PrefStore {
-  public:
+public:
     // A store kept in memory only.
     PrefStore();
     // A store that starts with what the backend holds and forwards every change to it.
@@ -85,7 +85,7 @@ class PrefStore {
     // Tries to save every unsaved key again; returns how many are still unsaved.
     std::size_t retry_unsaved();
 
-  private:
+private:
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }

@@ -35,33 +35,52 @@ std::vector<std::string> run(const std::string& script, Options o = {}) {
 }
 
 TEST(Driver, EveryCommandAnswersExactlyOneLine) {
-    auto out = run(
-        "seed 3\n"
-        "frames 2\n"
-        "wait 0.5\n"
-        "\n"
-        "# a comment\n"
-        "set V1000 string 3000000000\n"
-        "get V1000 string\n"
-        "get V1000 long\n"
-        "set V002 float 2.5\n"
-        "get V002 float\n"
-        "set AVISO bool true\n"
-        "get AVISO bool\n"
-        "has V002\n"
-        "delete V002\n"
-        "has V002\n"
-        "get V002 float\n"
-        "active coin\n"
-        "active nothing_here\n"
-        "text TITLE\n"
-        "tilt 0.5 -0.8\n"
-        "back\n"
-        "quit\n"
-        "frames 1\n");
-    std::vector<std::string> expected{"ok", "ok", "ok", "ok", "ok", "ok", "V1000=3000000000", "V1000=0",
-                                      "ok", "V002=2.5", "ok", "AVISO=true", "1", "ok", "0", "V002=0", "1",
-                                      "0", "<title>ZELVANO</title>", "ok", "ok", "ok"};
+    auto out =
+        run("seed 3\n"
+            "frames 2\n"
+            "wait 0.5\n"
+            "\n"
+            "# a comment\n"
+            "set V1000 string 3000000000\n"
+            "get V1000 string\n"
+            "get V1000 long\n"
+            "set V002 float 2.5\n"
+            "get V002 float\n"
+            "set AVISO bool true\n"
+            "get AVISO bool\n"
+            "has V002\n"
+            "delete V002\n"
+            "has V002\n"
+            "get V002 float\n"
+            "active coin\n"
+            "active nothing_here\n"
+            "text TITLE\n"
+            "tilt 0.5 -0.8\n"
+            "back\n"
+            "quit\n"
+            "frames 1\n");
+    std::vector<std::string> expected{"ok",
+                                      "ok",
+                                      "ok",
+                                      "ok",
+                                      "ok",
+                                      "ok",
+                                      "V1000=3000000000",
+                                      "V1000=0",
+                                      "ok",
+                                      "V002=2.5",
+                                      "ok",
+                                      "AVISO=true",
+                                      "1",
+                                      "ok",
+                                      "0",
+                                      "V002=0",
+                                      "1",
+                                      "0",
+                                      "<title>ZELVANO</title>",
+                                      "ok",
+                                      "ok",
+                                      "ok"};
     EXPECT_EQ(out, expected) << "nothing is read after quit";
 }
 
@@ -69,25 +88,20 @@ TEST(Driver, BadCommandsAndArgumentsGetAnErrorNamingThemAndChangeNothing) {
     struct Case {
         std::string line, starts_with;
     };
-    for (const Case& c : {Case{"fly away", "error: unknown command 'fly'"},
-                          Case{"frames", "error: frames:"},
-                          Case{"frames -3", "error: frames:"},
-                          Case{"frames 1e9x", "error: frames:"},
-                          Case{"wait soon", "error: wait:"},
-                          Case{"wait nan", "error: wait:"},
-                          Case{"wait 1e9", "error: wait: at most 86400 seconds"},
-                          Case{"frames 999999999999", "error: frames: at most"},
-                          Case{"set K int 12abc", "error: set: '12abc' is not an int"},
-                          Case{"set K int 99999999999", "error: set:"},
-                          Case{"set K float nan", "error: set:"},
-                          Case{"set K colour red", "error: set: unknown type 'colour'"},
-                          Case{"get K", "error: get:"},
-                          Case{"tap NOBODY", "error: tap: no active object 'NOBODY'"},
-                          Case{"tap TITLE", "error: tap: 'TITLE' has no touch area"},
-                          Case{"text coin", "error: text: 'coin' has no text box"},
-                          Case{"scene nowhere", "error: scene: unknown scene 'nowhere'"},
-                          Case{"log maybe", "error: log:"},
-                          Case{"seed x", "error: seed:"}}) {
+    for (const Case& c :
+         {Case{"fly away", "error: unknown command 'fly'"}, Case{"frames", "error: frames:"},
+          Case{"frames -3", "error: frames:"}, Case{"frames 1e9x", "error: frames:"},
+          Case{"wait soon", "error: wait:"}, Case{"wait nan", "error: wait:"},
+          Case{"wait 1e9", "error: wait: at most 86400 seconds"},
+          Case{"frames 999999999999", "error: frames: at most"},
+          Case{"set K int 12abc", "error: set: '12abc' is not an int"},
+          Case{"set K int 99999999999", "error: set:"}, Case{"set K float nan", "error: set:"},
+          Case{"set K colour red", "error: set: unknown type 'colour'"}, Case{"get K", "error: get:"},
+          Case{"tap NOBODY", "error: tap: no active object 'NOBODY'"},
+          Case{"tap TITLE", "error: tap: 'TITLE' has no touch area"},
+          Case{"text coin", "error: text: 'coin' has no text box"},
+          Case{"scene nowhere", "error: scene: unknown scene 'nowhere'"}, Case{"log maybe", "error: log:"},
+          Case{"seed x", "error: seed:"}}) {
         auto out = run(c.line + "\nhas K\n");
         ASSERT_EQ(out.size(), 2u) << c.line;
         EXPECT_EQ(out[0].rfind(c.starts_with, 0), 0u) << c.line << " -> " << out[0];
@@ -96,7 +110,8 @@ TEST(Driver, BadCommandsAndArgumentsGetAnErrorNamingThemAndChangeNothing) {
 }
 
 TEST(Driver, TapGoesThroughTheRayCastToTheButton) {
-    auto out = run("frames 1\ntap DEMO_BUTTON\ntap DEMO_BUTTON\ntext T_TAPS\npress DEMO_BUTTON\nrelease\ntext T_TAPS\n");
+    auto out = run(
+        "frames 1\ntap DEMO_BUTTON\ntap DEMO_BUTTON\ntext T_TAPS\npress DEMO_BUTTON\nrelease\ntext T_TAPS\n");
     EXPECT_EQ(out[3], "<label>taps: 2</label>");
     EXPECT_EQ(out[6], "<label>taps: 3</label>");
 }
@@ -126,7 +141,8 @@ TEST(Driver, ScreenshotDrawsTheSceneWithoutADisplay) {
     // The art, the title and the button make many colours; an empty canvas would have one.
     std::set<Uint32> colours;
     for (int y = 0; y < shot->h; y += 4) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) + y * shot->pitch);
         for (int x = 0; x < shot->w; x += 4) colours.insert(row[x]);
     }
     SDL_FreeSurface(shot);
@@ -141,7 +157,8 @@ TEST(Driver, AStoreFileKeepsValuesBetweenRuns) {
     o.store = path;
     run("set V1000 string 777\n", o);
     EXPECT_EQ(run("get V1000 string\n", o), std::vector<std::string>{"V1000=777"});
-    EXPECT_EQ(run("get V1000 string\n"), std::vector<std::string>{"V1000="}) << "without --store: a fresh profile";
+    EXPECT_EQ(run("get V1000 string\n"), std::vector<std::string>{"V1000="})
+        << "without --store: a fresh profile";
 }
 
 TEST(Options, ReadTheCommandLineAndRefuseWhatTheyDoNotKnow) {
@@ -152,7 +169,8 @@ TEST(Options, ReadTheCommandLineAndRefuseWhatTheyDoNotKnow) {
     EXPECT_EQ(o->store, "p.db");
     EXPECT_EQ(*o->seed, 42u);
     EXPECT_EQ(o->width, 720);
-    for (auto bad : std::vector<std::vector<std::string>>{{"--fly"}, {"--store"}, {"--seed", "x"}, {"--size", "9x9"}}) {
+    for (auto bad :
+         std::vector<std::vector<std::string>>{{"--fly"}, {"--store"}, {"--seed", "x"}, {"--size", "9x9"}}) {
         EXPECT_FALSE(parse_options(bad, err)) << bad[0];
         EXPECT_FALSE(err.empty());
     }
@@ -203,9 +221,10 @@ TEST(DriverSlots, TiltingTheDeviceOnItsSideTurnsTheSlotScreenToLandscapeAndUprig
     o.scene = "slot_all";
     o.width = 960;
     o.height = 540;
-    auto out = run("frames 30\ntilt -1 0\nframes 30\ninspect SLOTS\ninspect accelerometro\n"
-                   "tilt 0 -1\nframes 30\ninspect SLOTS\n",
-                   o);
+    auto out =
+        run("frames 30\ntilt -1 0\nframes 30\ninspect SLOTS\ninspect accelerometro\n"
+            "tilt 0 -1\nframes 30\ninspect SLOTS\n",
+            o);
     ASSERT_EQ(out.size(), 8u);
     EXPECT_NE(out[3].find("POSICION_VERTICAL=false altura_cartel=-0.75"), std::string::npos) << out[3];
     EXPECT_EQ(out[4], "DEV_POS=-1 POSICION_H=90 bloqueo=false");

@@ -49,8 +49,8 @@ TEST(Sensors2D, OverlappingBothAtOnceEntersBothThenLeavesInOrder) {
     body.transform().local_position = {10, 0, 0};
     w.step(kStep);
     // Each sensor is told about the body; the two sensors also overlap each other from the first frame.
-    std::vector<std::string> expected{"A>enter:B",    "B>enter:A",   "A>enter:body", "B>enter:body",
-                                      "A>exit:body",  "B>exit:body"};
+    std::vector<std::string> expected{"A>enter:B",    "B>enter:A",   "A>enter:body",
+                                      "B>enter:body", "A>exit:body", "B>exit:body"};
     EXPECT_EQ(ev, expected);
 }
 

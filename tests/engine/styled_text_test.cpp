@@ -19,8 +19,12 @@ void PrintTo(const StyledRun& r, std::ostream* os) {
 
 namespace {
 
-StyledRun run(std::string style, std::string text) { return {std::move(style), std::move(text), false}; }
-StyledRun brk(std::string style = {}) { return {std::move(style), {}, true}; }
+StyledRun run(std::string style, std::string text) {
+    return {std::move(style), std::move(text), false};
+}
+StyledRun brk(std::string style = {}) {
+    return {std::move(style), {}, true};
+}
 
 struct ParseCase {
     const char* name;
@@ -38,8 +42,7 @@ TEST_P(ParseStyledText, GivesRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseStyledText,
     testing::Values(
-        ParseCase{"Empty", "", {}},
-        ParseCase{"Plain", "Spin to win", {run("", "Spin to win")}},
+        ParseCase{"Empty", "", {}}, ParseCase{"Plain", "Spin to win", {run("", "Spin to win")}},
         ParseCase{"HudLine",
                   "<coin>A</coin><neon_yellow>@1,234</neon_yellow>",
                   {run("coin", "A"), run("neon_yellow", "@1,234")}},
@@ -89,18 +92,20 @@ TEST(CountVisibleChars, CountsCodePointsOutsideTags) {
         {"", 0},
         {"abc", 3},
         {"<coin>A</coin><neon_yellow>@1,234</neon_yellow>", 7},
-        {"a\nb", 2},                      // a line break is not a character
-        {"\xC2\xA1Gan\xC3\xA1!", 6},      // two-byte code points count once
-        {"\xF0\x9F\x8E\xB0 x", 3},        // four-byte code point
-        {"a < b", 5},                     // literal "<" is visible
-        {"<a>x", 4},                      // so is an unclosed tag
-        {"\x80\x80z", 1},                 // stray continuation bytes add nothing
+        {"a\nb", 2},                  // a line break is not a character
+        {"\xC2\xA1Gan\xC3\xA1!", 6},  // two-byte code points count once
+        {"\xF0\x9F\x8E\xB0 x", 3},    // four-byte code point
+        {"a < b", 5},                 // literal "<" is visible
+        {"<a>x", 4},                  // so is an unclosed tag
+        {"\x80\x80z", 1},             // stray continuation bytes add nothing
     };
     for (const auto& c : cases) EXPECT_EQ(count_visible_chars(c.input), c.visible) << c.input;
 }
 
 TEST(CodePointOffset, FindsByteOffsets) {
-    std::string s = "a\xC3\xA1" "b";
+    std::string s =
+        "a\xC3\xA1"
+        "b";
     EXPECT_EQ(code_point_offset(s, 0), 0u);
     EXPECT_EQ(code_point_offset(s, 1), 1u);
     EXPECT_EQ(code_point_offset(s, 2), 3u);

@@ -18,7 +18,7 @@ using testing::run_frames;
 struct TimingTest : ::testing::Test {
     World world;
     Probe& probe = world.create("probe").add<Probe>();
-    std::vector<std::int64_t> frames;  // frame numbers at which something happened
+    std::vector<std::int64_t> frames;             // frame numbers at which something happened
     void SetUp() override { world.step(kStep); }  // frame 0: the clock starts
     void mark() { frames.push_back(world.clock().frame_count()); }
 };
@@ -42,8 +42,8 @@ TEST_F(TimingTest, WaitsResumeOnTheFirstFrameThatReachedTheirLengthAndNeverTheSa
         std::int64_t frames_later;
     };
     // 1/60 s frames: a wait shorter than a frame (or zero) resumes next frame.
-    for (Case c : {Case{0.0, 1}, Case{0.001, 1}, Case{1.0 / 60, 1}, Case{0.02, 2}, Case{0.5, 30}, Case{1.0, 60},
-                   Case{1.2, 72}}) {
+    for (Case c : {Case{0.0, 1}, Case{0.001, 1}, Case{1.0 / 60, 1}, Case{0.02, 2}, Case{0.5, 30},
+                   Case{1.0, 60}, Case{1.2, 72}}) {
         World w;
         w.step(kStep);
         Probe& p = w.create("p").add<Probe>();

@@ -16,7 +16,8 @@ namespace {
 
 using namespace zel::testing_sdl;
 
-constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1};
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1},
+    kBlack{0, 0, 0, 1};
 
 bool near(Color a, Color b, float tol = 0.08f) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
@@ -70,7 +71,8 @@ TEST_F(CanvasTest, SavesWorldWithSpriteAndTextAsPngWithoutDisplay) {
     ASSERT_TRUE(argb);
     auto at = [&](int x, int y) {
         Uint8 r, g, b, a;
-        SDL_GetRGBA(static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x], argb->format, &r, &g, &b, &a);
+        SDL_GetRGBA(static_cast<const Uint32*>(argb->pixels)[y * argb->pitch / 4 + x], argb->format, &r, &g,
+                    &b, &a);
         return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     };
     // The coin is gold: much more red than blue.
@@ -146,7 +148,7 @@ TEST_F(CanvasTest, UpsideDownCameraPutsTheTopOfTheWorldAtTheBottom) {
 
 TEST_F(CanvasTest, ViewportClipsDrawingAndClearing) {
     Camera& cam = add_camera(world);
-    cam.viewport = {0, 0, 0.5f, 1};  // left half of the screen
+    cam.viewport = {0, 0, 0.5f, 1};                           // left half of the screen
     add_sprite(world, "test", "white", {0, 0, 0}, {40, 40});  // covers every pixel
     OffscreenCanvas& out = render();
     EXPECT_TRUE(near(out.pixel(50, 100), kWhite)) << str(out.pixel(50, 100));

@@ -29,7 +29,9 @@ Ink ink(const OffscreenCanvas& c, int ax = 0, int ay = 0, int aw = 200, int ah =
     for (int y = ay; y < ay + ah; ++y) {
         for (int x = ax; x < ax + aw; ++x) {
             Color p = c.pixel(x, y);
-            if (std::fabs(p.r - kBackground.r) + std::fabs(p.g - kBackground.g) + std::fabs(p.b - kBackground.b) < 0.3f)
+            if (std::fabs(p.r - kBackground.r) + std::fabs(p.g - kBackground.g) +
+                    std::fabs(p.b - kBackground.b) <
+                0.3f)
                 continue;
             ++k.count;
             k.red += p.r > 0.6f && p.g < 0.3f;
@@ -116,25 +118,40 @@ struct AlignCase {
 
 TEST_F(TextTest, AlignsTheTextInItsBox) {
     TextBox& tb = add_text("HH");
-    const AlignCase cases[] = {{HAlign::Left, VAlign::Top},     {HAlign::Center, VAlign::Middle},
-                               {HAlign::Right, VAlign::Bottom}, {HAlign::Left, VAlign::Bottom},
+    const AlignCase cases[] = {{HAlign::Left, VAlign::Top},
+                               {HAlign::Center, VAlign::Middle},
+                               {HAlign::Right, VAlign::Bottom},
+                               {HAlign::Left, VAlign::Bottom},
                                {HAlign::Right, VAlign::Top}};
     for (const AlignCase& c : cases) {
         tb.halign = c.h;
         tb.valign = c.v;
         Ink k = ink(render());
-        SCOPED_TRACE(::testing::Message() << "halign " << static_cast<int>(c.h) << " valign " << static_cast<int>(c.v));
+        SCOPED_TRACE(::testing::Message()
+                     << "halign " << static_cast<int>(c.h) << " valign " << static_cast<int>(c.v));
         ASSERT_GT(k.count, 20);
         // Glyphs sit a little inside their cell (side bearings, line gap), hence the slack.
         switch (c.h) {
-            case HAlign::Left: EXPECT_NEAR(k.x0, 20, 4); break;
-            case HAlign::Center: EXPECT_NEAR(k.centre_x(), 100, 2); break;
-            case HAlign::Right: EXPECT_NEAR(k.x1, 179, 4); break;
+            case HAlign::Left:
+                EXPECT_NEAR(k.x0, 20, 4);
+                break;
+            case HAlign::Center:
+                EXPECT_NEAR(k.centre_x(), 100, 2);
+                break;
+            case HAlign::Right:
+                EXPECT_NEAR(k.x1, 179, 4);
+                break;
         }
         switch (c.v) {
-            case VAlign::Top: EXPECT_NEAR(k.y0, 60, 8); break;
-            case VAlign::Middle: EXPECT_NEAR(k.centre_y(), 100, 4); break;
-            case VAlign::Bottom: EXPECT_NEAR(k.y1, 139, 8); break;
+            case VAlign::Top:
+                EXPECT_NEAR(k.y0, 60, 8);
+                break;
+            case VAlign::Middle:
+                EXPECT_NEAR(k.centre_y(), 100, 4);
+                break;
+            case VAlign::Bottom:
+                EXPECT_NEAR(k.y1, 139, 8);
+                break;
         }
     }
 }
@@ -245,8 +262,9 @@ TEST_F(TextTest, UnknownTablesStylesAndFontsFallBackAndAreReportedOnce) {
 
 TEST_F(TextTest, HostileTextAndSizesNeverBreakTheCanvas) {
     TextBox& tb = add_text("");
-    const std::string texts[] = {"<<>>\xff\xfe</x><a>", "</a></a></a>", "<a><b><c>", std::string(3000, 'W'),
-                                 "\n\n\n", "  ", std::string("a\0b", 3)};
+    const std::string texts[] = {"<<>>\xff\xfe</x><a>",  "</a></a></a>", "<a><b><c>",
+                                 std::string(3000, 'W'), "\n\n\n",       "  ",
+                                 std::string("a\0b", 3)};
     const float scales[] = {0, 1e-4f, 1, 50, 1e6f};
     for (const std::string& t : texts) {
         for (float s : scales) {

@@ -78,7 +78,7 @@ TEST_F(WindowTest, MouseReachesInputInPixels) {
 TEST_F(WindowTest, OneFingerIsThePointerAndItsMouseCopyIsIgnored) {
     finger(SDL_FINGERDOWN, 0.5f, 0.25f, 7);
     mouse_button(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
-    finger(SDL_FINGERDOWN, 0.9f, 0.9f, 8);                         // a second finger
+    finger(SDL_FINGERDOWN, 0.9f, 0.9f, 8);                       // a second finger
     ASSERT_TRUE(platform->run_frame(1.0 / 60));
     EXPECT_TRUE(world.input().pointer_down());
     EXPECT_EQ(world.input().pointer_position(), (Vec2{270, 240}));
@@ -163,7 +163,8 @@ TEST_F(WindowTest, ScreenshotSavesTheCurrentPicture) {
     EXPECT_EQ(shot->h, 960);
     SurfacePtr argb(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     Uint8 r, g, b;
-    SDL_GetRGB(static_cast<const Uint32*>(argb->pixels)[480 * argb->pitch / 4 + 270], argb->format, &r, &g, &b);
+    SDL_GetRGB(static_cast<const Uint32*>(argb->pixels)[480 * argb->pitch / 4 + 270], argb->format, &r, &g,
+               &b);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(g, 0);
     EXPECT_NEAR(b, 64, 1);

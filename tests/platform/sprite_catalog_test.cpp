@@ -30,7 +30,8 @@ TEST(SvgPixelSize, ReadsTheRootElement) {
         {R"(<svg width="25.4mm" height="2.54cm">)", 96, 96},
         {R"(<svg width="100%" height="100%" viewBox="0 0 540 960">)", 540, 960},  // % falls back
         {R"(<svg viewBox="0,0,30,20">)", 30, 20},
-        {R"(<?xml version="1.0"?><!-- a sprite --><svg xmlns="http://www.w3.org/2000/svg" height="7" width="9">)", 9, 7},
+        {R"(<?xml version="1.0"?><!-- a sprite --><svg xmlns="http://www.w3.org/2000/svg" height="7" width="9">)",
+         9, 7},
         {R"(<svg data-x="a>b" width="4" height="5">)", 4, 5},  // '>' inside quotes
         {"<svg\n  width=\"12\"\n  height=\"13\"\n>", 12, 13},
         {R"(<svgx width="1" height="1"><svg width="2" height="3">)", 2, 3},  // not the root name
@@ -92,8 +93,8 @@ TEST(SpriteCatalog, NativeSizesAreHundredPixelsPerUnit) {
         {demo, {"demo", "background"}, {5.4f, 9.6f}},
         {cat, {"test", "wide"}, {2.88f, 0.96f}},  // 3in x 1in at 96 px per inch
         {cat, {"test", "bar"}, {2.5f, 0.5f}},
-        {cat, {"test", "white"}, {1, 1}},         // white.svg, not the 250 x 50 PNG
-        {cat, {"test", "nosize"}, {1, 1}},        // no size at all: taken as 100 x 100 px
+        {cat, {"test", "white"}, {1, 1}},   // white.svg, not the 250 x 50 PNG
+        {cat, {"test", "nosize"}, {1, 1}},  // no size at all: taken as 100 x 100 px
         {cat, {"test", "missing"}, {1, 1}},
         {cat, {"nosheet", "x"}, {1, 1}},
     };
@@ -138,8 +139,8 @@ TEST(SpriteTextures, SvgIsRasterisedAgainOnlyWhenDrawnMuchLarger) {
     EXPECT_EQ(side(0.3f), 100);  // never below the native size
     EXPECT_EQ(side(1.2f), 100);  // not much larger: kept
     EXPECT_EQ(tex.rasterise_count(), 1u);
-    EXPECT_EQ(side(4), 500);     // with headroom
-    EXPECT_EQ(side(1), 500);     // never smaller again
+    EXPECT_EQ(side(4), 500);  // with headroom
+    EXPECT_EQ(side(1), 500);  // never smaller again
     EXPECT_EQ(tex.rasterise_count(), 2u);
     EXPECT_EQ(side(1e9f), SpriteTextures::kMaxSide);
     EXPECT_EQ(side(std::nanf("")), SpriteTextures::kMaxSide);

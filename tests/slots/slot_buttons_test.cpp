@@ -34,10 +34,10 @@ TEST(SlotButtons, ShortAndLongPressesDoWhatThePlayerExpects) {
         bool auto_spin;
     };
     const Case cases[] = {
-        {"SPIN", 0.1, "SPIN", 1, false},    // a tap spins once
-        {"SPIN", 0.1, nullptr, 0, false},   // slid off before 0.5 s: nothing
-        {"SPIN", 0.7, "SPIN", 3, true},     // held: auto-spin from 0.5 s, even with the finger down
-        {"SPIN", 0.7, nullptr, 3, true},    // the long press fired before the finger left
+        {"SPIN", 0.1, "SPIN", 1, false},   // a tap spins once
+        {"SPIN", 0.1, nullptr, 0, false},  // slid off before 0.5 s: nothing
+        {"SPIN", 0.7, "SPIN", 3, true},    // held: auto-spin from 0.5 s, even with the finger down
+        {"SPIN", 0.7, nullptr, 3, true},   // the long press fired before the finger left
     };
     for (const Case& c : cases) {
         SlotScreen screen(1);

@@ -25,7 +25,8 @@ namespace zel::testing {
 
 class SlotScreen {
 public:
-    explicit SlotScreen(int machine, std::int64_t balance = 1000000, std::uint64_t seed = 7) : platform(world) {
+    explicit SlotScreen(int machine, std::int64_t balance = 1000000, std::uint64_t seed = 7)
+        : platform(world) {
         global_random().seed(seed);
         store.set_int("V0017", machine);
         store.set_int("V003", 1);

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <map>
 
+#include "bonus/bonus_9.h"
+#include "bonus/bonus_hydra.h"
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
+#include "settings/orientacion.h"
+#include "slot_screen_fixture.h"
 #include "slots/rules/evaluation.h"
 #include "slots/slot_line.h"
 #include "slots/slot_loadsymbol.h"
-#include "bonus/bonus_9.h"
-#include "bonus/bonus_hydra.h"
-#include "settings/orientacion.h"
-#include "slot_screen_fixture.h"
 
 namespace zel::testing {
 namespace {
@@ -32,9 +32,9 @@ std::vector<int> shown(const SLOT_1& slot) {
 }
 
 TEST(SlotScreen, EachMachineOpensOnItsOwnFirstSymbols) {
-    const std::map<int, std::vector<int>> first{{1, {6, 5, 4}},    {2, {7, 7, 7}},    {3, {6, 6, 6}},
-                                                {4, {6, 6, 6}},    {5, {6, 6, 6, 9}}, {6, {6, 6, 6}},
-                                                {7, {6, 7, 6}},    {8, {10, 10, 10, 10}}, {9, {6, 6, 6}}};
+    const std::map<int, std::vector<int>> first{{1, {6, 5, 4}}, {2, {7, 7, 7}},        {3, {6, 6, 6}},
+                                                {4, {6, 6, 6}}, {5, {6, 6, 6, 9}},     {6, {6, 6, 6}},
+                                                {7, {6, 7, 6}}, {8, {10, 10, 10, 10}}, {9, {6, 6, 6}}};
     for (const auto& [machine, symbols] : first) {
         SlotScreen screen(machine);
         SLOT_1& slot = screen.slot();
@@ -78,9 +78,11 @@ TEST(SlotScreen, APaidSpinTakesTheBetStopsOnTheForcedWindowAndCreditsItsPrize) {
         ASSERT_TRUE(screen.spin(c.window)) << "machine " << c.machine;
         EXPECT_EQ(shown(screen.slot()), c.window) << "machine " << c.machine;
         EXPECT_EQ(screen.slot().last_window()[1], c.window[1]);
-        EXPECT_EQ(screen.balance(), before - bet + round_half_even(c.multiples * bet)) << "machine " << c.machine;
+        EXPECT_EQ(screen.balance(), before - bet + round_half_even(c.multiples * bet))
+            << "machine " << c.machine;
         EXPECT_EQ(screen.store.get_int("SPIN" + std::to_string(c.machine)), 1);
-        EXPECT_FLOAT_EQ(screen.store.get_float("MAQ" + std::to_string(c.machine)), static_cast<float>(c.multiples));
+        EXPECT_FLOAT_EQ(screen.store.get_float("MAQ" + std::to_string(c.machine)),
+                        static_cast<float>(c.multiples));
         EXPECT_FLOAT_EQ(screen.store.get_float("V002"), 1.0f) << "a 25-coin spin earns one point";
     }
 }
@@ -140,7 +142,8 @@ TEST(SlotScreen, ASpinVibratesAtItsStartAndAtEachStopOnlyWhileVibrationIsOn) {
         SlotScreen screen(1);
         screen.store.set_int("V0035", setting);
         ASSERT_TRUE(screen.spin(middle({1, 3, 5})));
-        const std::vector<int> expected = setting == 1 ? std::vector<int>{50, 20, 20, 20} : std::vector<int>{};
+        const std::vector<int> expected =
+            setting == 1 ? std::vector<int>{50, 20, 20, 20} : std::vector<int>{};
         EXPECT_EQ(screen.platform.vibrations(), expected) << "setting " << setting;
     }
 }
@@ -248,7 +251,8 @@ TEST(SlotScreen, MachineNineHasOneBanknotePanelPerLoad) {
     SlotScreen screen(9);
     const auto panels = [&] {
         int n = 0;
-        for (const GameObject* o : screen.world.objects()) n += o->name() == "bonus_9(Clone)" && !o->pending_destroy();
+        for (const GameObject* o : screen.world.objects())
+            n += o->name() == "bonus_9(Clone)" && !o->pending_destroy();
         return n;
     };
     EXPECT_EQ(panels(), 1);
@@ -344,9 +348,13 @@ TEST(SlotScreen, CellsAreRedrawnOutOfSightAndRowSensorsHoldOneCell) {
             SLOT_LOADSYMBOL* loader = slot.loaders[static_cast<std::size_t>(r)];
             const auto load_shape = loader->object().get<Collider3D>()->world_shape();
             for (int row = 0; row < 3; ++row) {
-                const auto sensor = slot.SLOT_L[static_cast<std::size_t>(3 * r + row)]->object().get<Collider3D>()->world_shape();
+                const auto sensor = slot.SLOT_L[static_cast<std::size_t>(3 * r + row)]
+                                        ->object()
+                                        .get<Collider3D>()
+                                        ->world_shape();
                 int inside = 0;
-                for (GameObject* cell : wheel->children()) inside += overlaps(sensor, cell->get<Collider3D>()->world_shape());
+                for (GameObject* cell : wheel->children())
+                    inside += overlaps(sensor, cell->get<Collider3D>()->world_shape());
                 EXPECT_LE(inside, 1);
             }
             const Vec3 c = wheel->transform().position();

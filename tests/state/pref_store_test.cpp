@@ -202,7 +202,7 @@ TEST(PrefStoreKeys, AnyBytesMakeADistinctKey) {
 
 // Records what the store forwards, and can be told to refuse writes like a full disk.
 class FakeBackend final : public PrefBackend {
-  public:
+public:
     struct Call {
         std::string key;
         std::optional<PrefValue> value;  // nothing for an erase
@@ -229,7 +229,7 @@ struct BackedStore {
 
     explicit BackedStore(std::vector<PrefEntry> initial = {}) : store(make(std::move(initial))) {}
 
-  private:
+private:
     std::unique_ptr<PrefBackend> make(std::vector<PrefEntry> initial) {
         auto b = std::make_unique<FakeBackend>();
         b->initial = std::move(initial);

@@ -87,7 +87,8 @@ TEST(SqlitePrefKill, KilledWriterLosesNothingFromFinishedFrames) {
         if (round % 5 != 0) {
             const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!reported && std::chrono::steady_clock::now() < give_up) {
-                read_reports(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(20), pending, reported);
+                read_reports(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(20),
+                             pending, reported);
             }
         }
         read_reports(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(rng)),

@@ -276,7 +276,7 @@ TEST(SqlitePrefStore, BadRowsAreSkippedAndTheRestLoads) {
 
 // Lowers the largest file size this process may write, so the next write past it fails like a full disk.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &old_);
         old_handler_ = signal(SIGXFSZ, SIG_IGN);
@@ -289,7 +289,7 @@ class FileSizeLimit {
         signal(SIGXFSZ, old_handler_);
     }
 
-  private:
+private:
     rlimit old_{};
     sighandler_t old_handler_ = nullptr;
 };

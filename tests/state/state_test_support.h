@@ -17,7 +17,7 @@ namespace zel::test {
 
 // Collects every diagnostic line written while it lives.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         previous_ = set_log_sink([this](std::string_view line) { lines_.emplace_back(line); });
     }
@@ -33,13 +33,13 @@ class LogCapture {
     }
     void clear() { lines_.clear(); }
 
-  private:
+private:
     LogSink previous_;
     std::vector<std::string> lines_;
 };
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zelvano-state-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -54,7 +54,7 @@ class TempDir {
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path file(std::string_view name) const { return path_ / name; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -40,7 +40,8 @@ FontChoice FontCache::resolve(const std::string& font_name, bool bold) {
         std::string fallback = sys + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
         if (reported_.insert(key).second) {
             log_line("text: no font '" + font_name + "' in " + asset_dir_ + "/fonts or " + sys +
-                     (file_exists(fallback) ? "; using DejaVu Sans" : "; no fallback font either, text not drawn"));
+                     (file_exists(fallback) ? "; using DejaVu Sans"
+                                            : "; no fallback font either, text not drawn"));
         }
         choice = file_exists(fallback) ? FontChoice{fallback, false} : FontChoice{};
     }

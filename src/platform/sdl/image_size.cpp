@@ -9,7 +9,9 @@
 namespace zel::sdl {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // A number with an optional unit, in px; nothing for an unknown unit (such as %) or no number.
 std::optional<float> length_px(std::string_view v) {
@@ -20,13 +22,20 @@ std::optional<float> length_px(std::string_view v) {
     if (ec != std::errc{}) return std::nullopt;
     std::string_view unit(end, static_cast<std::size_t>(v.data() + v.size() - end));
     float scale = 0;
-    if (unit.empty() || unit == "px") scale = 1;
-    else if (unit == "pt") scale = 96.0f / 72.0f;
-    else if (unit == "pc") scale = 16;
-    else if (unit == "mm") scale = 96.0f / 25.4f;
-    else if (unit == "cm") scale = 96.0f / 2.54f;
-    else if (unit == "in") scale = 96;
-    else return std::nullopt;
+    if (unit.empty() || unit == "px")
+        scale = 1;
+    else if (unit == "pt")
+        scale = 96.0f / 72.0f;
+    else if (unit == "pc")
+        scale = 16;
+    else if (unit == "mm")
+        scale = 96.0f / 25.4f;
+    else if (unit == "cm")
+        scale = 96.0f / 2.54f;
+    else if (unit == "in")
+        scale = 96;
+    else
+        return std::nullopt;
     return num * scale;
 }
 
@@ -105,7 +114,9 @@ std::optional<std::string_view> attribute(std::string_view attrs, std::string_vi
 }
 
 std::uint32_t big_endian_u32(std::string_view b, std::size_t at) {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + k])); };
+    auto byte = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + k]));
+    };
     return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
 }
 

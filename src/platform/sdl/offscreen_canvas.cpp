@@ -20,7 +20,9 @@ int side(float v) {
 }  // namespace
 
 OffscreenCanvas::OffscreenCanvas(int width, int height, std::shared_ptr<SpriteCatalog> catalog)
-    : session_(false), catalog_(std::move(catalog)), width_(std::clamp(width, 1, 16384)),
+    : session_(false),
+      catalog_(std::move(catalog)),
+      width_(std::clamp(width, 1, 16384)),
       height_(std::clamp(height, 1, 16384)) {
     create();
 }
@@ -80,7 +82,8 @@ void OffscreenCanvas::render(const World& world) {
 
 Color OffscreenCanvas::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);

@@ -6,7 +6,9 @@
 namespace zel::sdl {
 namespace {
 
-Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+Uint8 to_byte(float v) {
+    return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f));
+}
 
 struct Vertex {
     float x, y, u, v;
@@ -38,10 +40,12 @@ Polygon clip_edge(const Polygon& in, Side side) {
 
 }  // namespace
 
-SDL_Color to_sdl_color(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+SDL_Color to_sdl_color(Color c) {
+    return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+}
 
-bool draw_quad(SDL_Renderer* renderer, SDL_Texture* texture, const Vec2 (&corners)[4], Color tint, bool flip_x,
-               bool flip_y, const SDL_Rect& clip) {
+bool draw_quad(SDL_Renderer* renderer, SDL_Texture* texture, const Vec2 (&corners)[4], Color tint,
+               bool flip_x, bool flip_y, const SDL_Rect& clip) {
     for (const Vec2& p : corners) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     }

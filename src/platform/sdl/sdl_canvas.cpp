@@ -11,9 +11,7 @@ namespace {
 
 // Whole pixels covered by a rectangle, edges rounded to the nearest pixel boundary.
 SDL_Rect pixel_rect(const ScreenRect& r) {
-    auto edge = [](float v) {
-        return static_cast<int>(std::lround(std::clamp(v, -1e8f, 1e8f)));
-    };
+    auto edge = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -1e8f, 1e8f))); };
     int x0 = edge(r.x), y0 = edge(r.y), x1 = edge(r.x + r.w), y1 = edge(r.y + r.h);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
@@ -24,12 +22,17 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return out;
 }
 
-float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<SpriteCatalog> catalog)
-    : renderer_(renderer), catalog_(catalog), sprites_(renderer, catalog), text_(renderer, catalog->asset_dir()) {}
+    : renderer_(renderer),
+      catalog_(catalog),
+      sprites_(renderer, catalog),
+      text_(renderer, catalog->asset_dir()) {}
 
 void SdlCanvas::draw_sprite(const DrawItem& item, const SDL_Rect& clip) {
     const SpriteRenderer& sr = *item.sprite;

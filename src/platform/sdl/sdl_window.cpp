@@ -13,7 +13,9 @@
 namespace zel::sdl {
 
 SdlWindowPlatform::SdlWindowPlatform(World& world, WindowOptions options)
-    : session_(true), world_(world), options_(std::move(options)),
+    : session_(true),
+      world_(world),
+      options_(std::move(options)),
       catalog_(std::make_shared<SpriteCatalog>(options_.asset_dir)) {
     world_.set_sprite_metrics(sprite_metrics(catalog_));
     world_.set_service<SpriteIndex>(catalog_.get());
@@ -34,7 +36,8 @@ SdlWindowPlatform::SdlWindowPlatform(World& world, WindowOptions options)
         return;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), catalog_);
     if (session_.sensors()) open_accelerometer();
     vibrator_ = std::make_unique<SdlVibrator>();
@@ -65,11 +68,14 @@ void SdlWindowPlatform::update_screen_size() {
     if (SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     pixel_size_ = {static_cast<float>(pw), static_cast<float>(ph)};
-    window_scale_ = {ww > 0 ? pixel_size_.x / static_cast<float>(ww) : 1, wh > 0 ? pixel_size_.y / static_cast<float>(wh) : 1};
+    window_scale_ = {ww > 0 ? pixel_size_.x / static_cast<float>(ww) : 1,
+                     wh > 0 ? pixel_size_.y / static_cast<float>(wh) : 1};
     world_.set_screen_size(pixel_size_);
 }
 
-Vec2 SdlWindowPlatform::to_pixels(float x, float y) const { return {x * window_scale_.x, y * window_scale_.y}; }
+Vec2 SdlWindowPlatform::to_pixels(float x, float y) const {
+    return {x * window_scale_.x, y * window_scale_.y};
+}
 
 void SdlWindowPlatform::handle(const SDL_Event& e) {
     Input& in = world_.input();
@@ -87,7 +93,8 @@ void SdlWindowPlatform::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
-                in.push_pointer_down(to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                in.push_pointer_down(
+                    to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             } else {
                 in.push_pointer_up(to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
@@ -191,7 +198,8 @@ bool SdlWindowPlatform::screenshot(const std::string& path) {
     draw();
     const int w = static_cast<int>(pixel_size_.x), h = static_cast<int>(pixel_size_.y);
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!shot || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    if (!shot || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) != 0) {
         log_line("window: cannot read the picture back: " + std::string(SDL_GetError()));
         return false;
     }

@@ -89,9 +89,9 @@ private:
     std::unique_ptr<SdlVibrator> vibrator_;  // the world's Vibrator while it has a motor
     bool vsync_ = false;
     bool quit_ = false;
-    Vec2 pixel_size_{};                 // renderer output in pixels
-    Vec2 window_scale_{1, 1};           // pixels per window unit
-    SDL_FingerID finger_ = 0;           // the touch that acts as the pointer
+    Vec2 pixel_size_{};        // renderer output in pixels
+    Vec2 window_scale_{1, 1};  // pixels per window unit
+    SDL_FingerID finger_ = 0;  // the touch that acts as the pointer
     bool finger_down_ = false;
 };
 

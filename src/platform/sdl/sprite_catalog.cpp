@@ -21,7 +21,8 @@ SpriteCatalog::Sheet SpriteCatalog::load_sheet(const std::string& name) {
     fs::path dir = fs::path(asset_dir_) / "sheets" / name;
     std::error_code ec;
     if (!is_safe_asset_name(name) || !fs::is_directory(dir, ec)) {
-        report_once("sheet:" + name, "sprites: no sprite sheet '" + name + "' (looked for " + dir.string() + ")");
+        report_once("sheet:" + name,
+                    "sprites: no sprite sheet '" + name + "' (looked for " + dir.string() + ")");
         return sheet;
     }
     sheet.found = true;
@@ -42,13 +43,16 @@ SpriteCatalog::Sheet SpriteCatalog::load_sheet(const std::string& name) {
         std::optional<PixelSize> size;
         if (bytes) size = svg ? svg_pixel_size(*bytes) : png_pixel_size(*bytes);
         if (!size) {
-            report_once("size:" + file.path, "sprites: cannot read the size of " + file.path + "; taken as 100 x 100 px");
+            report_once("size:" + file.path,
+                        "sprites: cannot read the size of " + file.path + "; taken as 100 x 100 px");
             size = PixelSize{kPixelsPerUnit, kPixelsPerUnit};
         }
         file.native_px = *size;
         sheet.sprites.insert_or_assign(std::move(sprite), std::move(file));
     }
-    if (ec) report_once("sheet:" + name, "sprites: cannot read sprite sheet folder " + dir.string() + ": " + ec.message());
+    if (ec)
+        report_once("sheet:" + name,
+                    "sprites: cannot read sprite sheet folder " + dir.string() + ": " + ec.message());
     return sheet;
 }
 

@@ -27,7 +27,8 @@ bool SpriteTextures::load(const SpriteFile& file, float scale, Entry& e) {
         std::optional<std::string> text = read_file_prefix(file.path, kMaxSvgBytes);
         // The rasteriser draws whatever it could read of a cut-off file; such a file is refused instead.
         if (!text || text->find("</svg>") == std::string::npos) {
-            catalog_->report_once("decode:" + file.path, "sprites: cannot decode " + file.path + ": not a complete SVG");
+            catalog_->report_once("decode:" + file.path,
+                                  "sprites: cannot decode " + file.path + ": not a complete SVG");
             return false;
         }
         if (SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()))) {
@@ -39,12 +40,14 @@ bool SpriteTextures::load(const SpriteFile& file, float scale, Entry& e) {
         surface.reset(IMG_Load(file.path.c_str()));
     }
     if (!surface) {
-        catalog_->report_once("decode:" + file.path, "sprites: cannot decode " + file.path + ": " + IMG_GetError());
+        catalog_->report_once("decode:" + file.path,
+                              "sprites: cannot decode " + file.path + ": " + IMG_GetError());
         return false;
     }
     TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!tex) {
-        catalog_->report_once("texture:" + file.path, "sprites: no texture for " + file.path + ": " + SDL_GetError());
+        catalog_->report_once("texture:" + file.path,
+                              "sprites: no texture for " + file.path + ": " + SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
@@ -68,7 +71,8 @@ SDL_Texture* SpriteTextures::get(const SpriteRef& ref, float screen_scale) {
     if (it == entries_.end()) {
         it = entries_.emplace(std::move(key), Entry{}).first;
         Entry& e = it->second;
-        float scale = file->format == SpriteFile::Format::Svg ? std::min(std::max(screen_scale, 1.0f), cap) : 1;
+        float scale =
+            file->format == SpriteFile::Format::Svg ? std::min(std::max(screen_scale, 1.0f), cap) : 1;
         if (!load(*file, scale, e)) e.failed = true;
         return e.texture.get();
     }

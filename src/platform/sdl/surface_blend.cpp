@@ -23,16 +23,20 @@ private:
 };
 
 Uint32* row(SDL_Surface* s, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
 }
 
 // One pass of a running-sum box blur over `n` values spaced `stride` apart.
 void box_pass(Uint8* data, int n, int stride, int radius, std::vector<Uint8>& tmp) {
     tmp.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) tmp[static_cast<std::size_t>(i)] = data[static_cast<std::ptrdiff_t>(i) * stride];
+    for (int i = 0; i < n; ++i)
+        tmp[static_cast<std::size_t>(i)] = data[static_cast<std::ptrdiff_t>(i) * stride];
     const int width = 2 * radius + 1;
     int sum = 0;
-    auto at = [&](int i) { return (i < 0 || i >= n) ? 0 : static_cast<int>(tmp[static_cast<std::size_t>(i)]); };
+    auto at = [&](int i) {
+        return (i < 0 || i >= n) ? 0 : static_cast<int>(tmp[static_cast<std::size_t>(i)]);
+    };
     for (int i = -radius; i <= radius; ++i) sum += at(i);
     for (int i = 0; i < n; ++i) {
         data[static_cast<std::ptrdiff_t>(i) * stride] = static_cast<Uint8>(sum / width);
@@ -43,7 +47,8 @@ void box_pass(Uint8* data, int n, int stride, int radius, std::vector<Uint8>& tm
 }  // namespace
 
 SurfacePtr make_argb_surface(int w, int h) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
     if (s) SDL_FillRect(s.get(), nullptr, 0);
     return s;
 }
@@ -91,11 +96,13 @@ void blur_alpha(SDL_Surface* s, int radius) {
     std::vector<Uint8> alpha(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
     for (int y = 0; y < s->h; ++y) {
         const Uint32* r = row(s, y);
-        for (int x = 0; x < s->w; ++x) alpha[static_cast<std::size_t>(y * s->w + x)] = static_cast<Uint8>(r[x] >> 24);
+        for (int x = 0; x < s->w; ++x)
+            alpha[static_cast<std::size_t>(y * s->w + x)] = static_cast<Uint8>(r[x] >> 24);
     }
     std::vector<Uint8> tmp;
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < s->h; ++y) box_pass(&alpha[static_cast<std::size_t>(y * s->w)], s->w, 1, radius, tmp);
+        for (int y = 0; y < s->h; ++y)
+            box_pass(&alpha[static_cast<std::size_t>(y * s->w)], s->w, 1, radius, tmp);
         for (int x = 0; x < s->w; ++x) box_pass(&alpha[static_cast<std::size_t>(x)], s->h, s->w, radius, tmp);
     }
     for (int y = 0; y < s->h; ++y) {

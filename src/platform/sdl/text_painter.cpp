@@ -58,7 +58,8 @@ TextPainter::Layout TextPainter::lay_out(const std::vector<StyledRun>& runs, con
     layout.lines.emplace_back();
     std::size_t chars = 0;
     auto style_of = [&](const std::string& name) -> const TextStyle& {
-        if (!name.empty() && !table.find(name) && reported_.insert(std::string(table_name) + '\n' + name).second) {
+        if (!name.empty() && !table.find(name) &&
+            reported_.insert(std::string(table_name) + '\n' + name).second) {
             log_line("text: style table '" + std::string(table_name) + "' has no style '" + name + "'");
         }
         return table.get(name);
@@ -78,7 +79,8 @@ TextPainter::Layout TextPainter::lay_out(const std::vector<StyledRun>& runs, con
 
     for (const StyledRun& run : runs) {
         if (run.line_break) {
-            if (layout.lines.back().pieces.empty()) empty_line_height(layout.lines.back(), style_of(run.style));
+            if (layout.lines.back().pieces.empty())
+                empty_line_height(layout.lines.back(), style_of(run.style));
             layout.lines.emplace_back();
             continue;
         }
@@ -111,7 +113,9 @@ TextPainter::Layout TextPainter::lay_out(const std::vector<StyledRun>& runs, con
     for (Line& line : layout.lines) {
         line.y = y;
         y += line.h;
-        line.x = halign == HAlign::Left ? 0 : halign == HAlign::Right ? layout.w - line.w : (layout.w - line.w) / 2;
+        line.x = halign == HAlign::Left    ? 0
+                 : halign == HAlign::Right ? layout.w - line.w
+                                           : (layout.w - line.w) / 2;
         for (Piece& p : line.pieces) p.y = static_cast<float>(line.ascent - p.ascent);
     }
     layout.h = y;
@@ -125,7 +129,9 @@ void TextPainter::paint_layer(SDL_Surface* dst, const Layout& layout, int layer,
     for (const Line& line : layout.lines) {
         for (const Piece& p : line.pieces) {
             const TextStyle& s = *p.style;
-            const int spread = layer == kGlow ? glow_px(s, p.px) : layer == kOutline ? outline_px(s, p.px) : 0;
+            const int spread = layer == kGlow      ? glow_px(s, p.px)
+                               : layer == kOutline ? outline_px(s, p.px)
+                                                   : 0;
             if (layer != kFill && spread == 0) continue;
             const Color tint = layer == kGlow ? s.glow : layer == kOutline ? s.outline : s.color;
             if (!(tint.a > 0)) continue;
@@ -147,8 +153,10 @@ void TextPainter::paint_layer(SDL_Surface* dst, const Layout& layout, int layer,
             TTF_SetFontOutline(f, 0);
             if (!glyphs) continue;
             if (layer == kGlow) blur_alpha(glyphs.get(), std::max(1, spread / 2));
-            const int x = static_cast<int>(std::lround(static_cast<float>(layout.pad) + line.x + p.x)) + skip_w - spread;
-            const int y = static_cast<int>(std::lround(static_cast<float>(layout.pad) + line.y + p.y)) - spread;
+            const int x = static_cast<int>(std::lround(static_cast<float>(layout.pad) + line.x + p.x)) +
+                          skip_w - spread;
+            const int y =
+                static_cast<int>(std::lround(static_cast<float>(layout.pad) + line.y + p.y)) - spread;
             blend_over(dst, glyphs.get(), x, y, tint);
         }
     }
@@ -166,8 +174,9 @@ TextPicture TextPainter::paint(std::string_view text, const StyleTable& table, s
     for (int attempt = 0; attempt < 3; ++attempt) {
         layout = lay_out(runs, table, table_name, glyph_px, halign);
         const float pad2 = 2.0f * static_cast<float>(layout.pad);
-        const float over = std::max(std::max(layout.w + pad2, layout.h + pad2) / static_cast<float>(max_side_),
-                                    std::sqrt((layout.w + pad2) * (layout.h + pad2) / kMaxArea));
+        const float over =
+            std::max(std::max(layout.w + pad2, layout.h + pad2) / static_cast<float>(max_side_),
+                     std::sqrt((layout.w + pad2) * (layout.h + pad2) / kMaxArea));
         if (over <= 1) break;
         glyph_px *= 0.9f / over;
         if (glyph_px < 1 || attempt == 2) {

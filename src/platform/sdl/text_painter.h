@@ -15,12 +15,12 @@
 namespace zel::sdl {
 
 struct TextPicture {
-    SurfacePtr surface;     // ARGB8888; null when nothing is visible
-    float origin_x = 0;     // where the text block's top-left lies in the surface (room for outline and glow)
+    SurfacePtr surface;  // ARGB8888; null when nothing is visible
+    float origin_x = 0;  // where the text block's top-left lies in the surface (room for outline and glow)
     float origin_y = 0;
-    float block_w = 0;      // size of the laid-out text in pixels, hidden characters included
+    float block_w = 0;  // size of the laid-out text in pixels, hidden characters included
     float block_h = 0;
-    float glyph_px = 0;     // glyph height at style size 1 it was painted at (less than asked when too big)
+    float glyph_px = 0;  // glyph height at style size 1 it was painted at (less than asked when too big)
 };
 
 class TextPainter {
@@ -37,8 +37,8 @@ public:
     // Paints `text` with the styles of `table` (named `table_name`, for diagnostics) with glyphs
     // `glyph_px` pixels high at style size 1. Lines are aligned to each other by `halign`. A style
     // the table lacks writes one diagnostic line per table and name.
-    TextPicture paint(std::string_view text, const StyleTable& table, std::string_view table_name, float glyph_px,
-                      HAlign halign, int first_visible_char);
+    TextPicture paint(std::string_view text, const StyleTable& table, std::string_view table_name,
+                      float glyph_px, HAlign halign, int first_visible_char);
 
 private:
     struct Piece;

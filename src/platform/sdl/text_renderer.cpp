@@ -13,17 +13,24 @@ namespace {
 
 // Paint sizes snap to steps of about 4.4%, so a text box that grows or shrinks reuses a few pictures
 // (stretched by at most 2%) instead of painting a new one every frame.
-float snapped_glyph_px(float px) { return std::exp2(std::round(std::log2(px) * 16.0f) / 16.0f); }
+float snapped_glyph_px(float px) {
+    return std::exp2(std::round(std::log2(px) * 16.0f) / 16.0f);
+}
 
-Vec2 perpendicular(Vec2 v) { return {-v.y, v.x}; }  // turns screen x (right) into screen y (down)
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+Vec2 perpendicular(Vec2 v) {
+    return {-v.y, v.x};
+}  // turns screen x (right) into screen y (down)
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string asset_dir)
     : renderer_(renderer), fonts_(std::move(asset_dir)), painter_(fonts_) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) painter_.set_max_side(std::min(info.max_texture_width, info.max_texture_height));
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        painter_.set_max_side(std::min(info.max_texture_width, info.max_texture_height));
 }
 
 const TextRenderer::Cached& TextRenderer::picture(const TextBox& tb, float glyph_px) {
@@ -99,8 +106,12 @@ void TextRenderer::draw(const DrawItem& item, const SDL_Rect& clip) {
     if (has_w && !has_h) uy = perpendicular(ux) * (scale / length(ux));
     if (has_h && !has_w) ux = perpendicular(uy) * (-scale / length(uy));
 
-    const float bx = tb.halign == HAlign::Left ? 0 : tb.halign == HAlign::Right ? wl - c.block_w : (wl - c.block_w) / 2;
-    const float by = tb.valign == VAlign::Top ? 0 : tb.valign == VAlign::Bottom ? hl - c.block_h : (hl - c.block_h) / 2;
+    const float bx = tb.halign == HAlign::Left    ? 0
+                     : tb.halign == HAlign::Right ? wl - c.block_w
+                                                  : (wl - c.block_w) / 2;
+    const float by = tb.valign == VAlign::Top      ? 0
+                     : tb.valign == VAlign::Bottom ? hl - c.block_h
+                                                   : (hl - c.block_h) / 2;
     const float x0 = bx - c.origin_x, y0 = by - c.origin_y, x1 = x0 + c.tex_w, y1 = y0 + c.tex_h;
     auto at = [&](float x, float y) { return tl + ux * x + uy * y; };
     const Vec2 corners[4] = {at(x0, y1), at(x1, y1), at(x1, y0), at(x0, y0)};

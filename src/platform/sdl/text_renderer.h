@@ -22,7 +22,8 @@ class TextRenderer {
 public:
     static constexpr std::size_t kCacheEntries = 64;
     static constexpr std::size_t kCacheBytes = 32u << 20;
-    static constexpr float kMaxPaintPx = 256;  // glyphs larger on screen are painted at this size and stretched
+    static constexpr float kMaxPaintPx =
+        256;  // glyphs larger on screen are painted at this size and stretched
 
     // `renderer` is borrowed and must outlive this object (its textures are freed in the destructor).
     TextRenderer(SDL_Renderer* renderer, std::string asset_dir);

@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 namespace zel {
 
 class SqlitePrefBackend final : public PrefBackend {
-  public:
+public:
     // Opens or creates the profile file. A damaged file (not a database, failing its check, a foreign
     // schema) is moved aside as "<path>.broken-<n>" with its companions, never replacing an earlier
     // copy, and an empty store takes its place. Returns null, after a diagnostic line, only when no file
@@ -34,7 +34,7 @@ class SqlitePrefBackend final : public PrefBackend {
 
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     enum class Outcome { Ready, Damaged, Unusable };
     struct Attempt {
         Outcome outcome;

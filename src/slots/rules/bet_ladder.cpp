@@ -104,6 +104,8 @@ std::int64_t coins_for(double bet_multiples, std::int64_t denom) {
     return whole;
 }
 
-std::int64_t whole_coins_for(double bet_multiples, std::int64_t denom) { return hundredths(bet_multiples, denom) / 100; }
+std::int64_t whole_coins_for(double bet_multiples, std::int64_t denom) {
+    return hundredths(bet_multiples, denom) / 100;
+}
 
 }  // namespace zel

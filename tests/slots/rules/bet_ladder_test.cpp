@@ -94,13 +94,13 @@ TEST(WinCoins, PrizesInTenthsOfTheBetRoundExactlyHalfToEven) {
         std::int64_t denom, coins, whole;
     };
     const Case cases[] = {
-        {0.1f, 25, 2, 2},            // 2.5 pays 2 although 0.1f is a hair above a tenth
-        {0.3f, 25, 8, 7},            // 7.5 -> 8
+        {0.1f, 25, 2, 2},  // 2.5 pays 2 although 0.1f is a hair above a tenth
+        {0.3f, 25, 8, 7},  // 7.5 -> 8
         {2.5, 100, 250, 250},
         {0.5f * 6, 25, 75, 75},
-        {0.2f * 25, 25, 125, 125},   // machine 5's bars with the x25 multiplier
-        {1.5f, 25, 38, 37},          // 37.5 -> 38
-        {0.5, 25, 12, 12},           // 12.5 -> 12
+        {0.2f * 25, 25, 125, 125},  // machine 5's bars with the x25 multiplier
+        {1.5f, 25, 38, 37},         // 37.5 -> 38
+        {0.5, 25, 12, 12},          // 12.5 -> 12
         {400 * 12.0, 5000000, 24000000000, 24000000000},
         {0, 25, 0, 0},
     };
