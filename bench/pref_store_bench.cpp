@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/store/sqlite_pref_backend.h"
-#include "state/default_weight_tables.h"
+#include "slots/rules/default_weight_tables.h"
 #include "state/pref_store.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/exact_par.h"
-#include "state/default_weight_tables.h"
+#include "slots/rules/default_weight_tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "sim/monte_carlo.h"
-#include "state/default_weight_tables.h"
+#include "slots/rules/default_weight_tables.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "sim/sim_json.h"
 #include "sim/svg_plot.h"
 #include "sim/text_report.h"
-#include "state/default_weight_tables.h"
+#include "slots/rules/default_weight_tables.h"
 
 namespace zel::sim {
 namespace {

@@ -14,7 +14,6 @@
 #include "engine/world.h"
 #include "settings/orientacion.h"
 #include "settings/sonidos.h"
-#include "slots/slot_c.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -61,7 +60,7 @@ void BONUS_9::start() {
     int_rand = kDrawThreshold;
     int_orden = kDrawOrder;
     picture(12);
-    if (GameObject* o = world().find("SLOTS")) SLOTC = o->get<SLOT_C>();
+    if (GameObject* o = world().find("SLOTS")) SLOTC = o->get<BonusPayout>();
     if (GameObject* o = world().find("SONIDO")) SONIDO = o->get<SONIDOS>();
     set_alpha(1);
 }
@@ -182,7 +181,7 @@ Sequence BONUS_9::PASO_1() {
     if (!DOLARES) co_await fade();
     if (SONIDO) SONIDO->mutear(true);
     set_bloqueo(true);
-    if (SLOTC) SLOTC->ENBONUS = true;
+    if (SLOTC) SLOTC->set_bonus_running(true);
     co_await wait(1.4);
     if (ANIMA_DOLAR) ANIMA_DOLAR->set_active(true);
     start_sequence(INTERCALAR(0, 13, 6));
@@ -291,7 +290,7 @@ Sequence BONUS_9::PASO_5() {
     set_bloqueo(false);
     if (SLOTC) SLOTC->ganas_de_bonus(multi_bet);
     if (TX_FINAL) TX_FINAL->text.clear();
-    if (SLOTC) SLOTC->ENBONUS = false;
+    if (SLOTC) SLOTC->set_bonus_running(false);
     show_all_notes(true);
     picture(1);
 }
@@ -313,7 +312,7 @@ void BONUS_9::click(const std::string& name) {
         ++OFERTA;
         start_sequence(PASO_3(OFERTA));
         log_line("BOTON_NEXT");
-    } else if (name == "BOTON_PAYT" && SLOTC && !SLOTC->ENBONUS) {
+    } else if (name == "BOTON_PAYT" && SLOTC && !SLOTC->bonus_running()) {
         CAMBIAR();
     }
 }
@@ -344,7 +343,7 @@ Sequence BONUS_9::fade() {
 }
 
 void BONUS_9::inspect(FieldList& out) const {
-    out.add("ENBONUS", SLOTC ? SLOTC->ENBONUS : false);
+    out.add("ENBONUS", SLOTC ? SLOTC->bonus_running() : false);
     out.add("DEMON", DEMON);
     out.add("OFERTA", OFERTA);
     out.add("multi_bet", multi_bet);

@@ -7,14 +7,14 @@
 #include <array>
 #include <string>
 
-#include "bonus/banknote_offer.h"
+#include "bonus/bonus_payout.h"
+#include "bonus/rules/banknote_offer.h"
 #include "engine/component.h"
 #include "engine/field_list.h"
 #include "engine/render_components.h"
 
 namespace zel {
 
-class SLOT_C;
 class SONIDOS;
 class ORIENTACION;
 class TextBox;
@@ -43,8 +43,8 @@ public:
     TextBox* TX_CURRENT = nullptr;
     TextBox* TX_LEFT = nullptr;
     TextBox* TX_FINAL = nullptr;
-    SLOT_C* SLOTC = nullptr;    // found on "SLOTS"
-    SONIDOS* SONIDO = nullptr;  // found on "SONIDO"
+    BonusPayout* SLOTC = nullptr;  // the slot controller, found on "SLOTS"
+    SONIDOS* SONIDO = nullptr;     // found on "SONIDO"
     bool ESPERANDO = false;
     int OFERTA = 0;
     int multi_bet = 0;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bonus/hydra_rules.h"
+#include "bonus/rules/hydra_rules.h"
 #include "engine/component.h"
 #include "engine/curve.h"
 #include "engine/field_list.h"

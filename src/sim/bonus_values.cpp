@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "bonus/banknote_offer.h"
-#include "bonus/hydra_rules.h"
+#include "bonus/rules/banknote_offer.h"
+#include "bonus/rules/hydra_rules.h"
 
 namespace zel::sim {
 namespace {

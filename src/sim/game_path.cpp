@@ -24,6 +24,7 @@
 #include "slots/rules/weight_table.h"
 #include "slots/slot_1.h"
 #include "slots/slot_c.h"
+#include "slots/stored_weight_table.h"
 #include "state/balance.h"
 #include "state/pref_store.h"
 

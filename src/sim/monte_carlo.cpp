@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "bonus/banknote_offer.h"
-#include "bonus/hydra_rules.h"
+#include "bonus/rules/banknote_offer.h"
+#include "bonus/rules/hydra_rules.h"
 #include "engine/random.h"
 #include "sim/exact_par.h"
 #include "sim/reel_model.h"

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "slots/rules/machine_catalogue.h"
+#include "slots/stored_weight_table.h"
 #include "state/pref_store.h"
 
 namespace zel {

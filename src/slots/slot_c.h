@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "bonus/bonus_payout.h"
 #include "engine/component.h"
 #include "engine/curve.h"
 #include "engine/field_list.h"
@@ -26,7 +27,7 @@ class SONIDOS;
 class TextBox;
 class Camera;
 
-class SLOT_C : public ComponentOf<SLOT_C>, public Inspectable {
+class SLOT_C : public ComponentOf<SLOT_C>, public Inspectable, public BonusPayout {
 public:
     void inspect(FieldList& out) const override;
     void start() override;
@@ -41,7 +42,9 @@ public:
     void FREESPINMETHO();
     void Mostrar_respin();
     // The banknote offer bonus pays `win2` bet multiples.
-    void ganas_de_bonus(double win2);
+    void ganas_de_bonus(double win2) override;
+    void set_bonus_running(bool on) override { ENBONUS = on; }
+    bool bonus_running() const override { return ENBONUS; }
     // The win transfer, started by the evaluation with WIN in bet multiples.
     Sequence transferir();
     // The bounce of wheel `rueda` after it snapped.

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "slots/rules/default_weight_tables.h"
 #include "state/balance.h"
-#include "state/default_weight_tables.h"
 
 namespace zel {
 namespace {

@@ -1,6 +1,6 @@
 // The hydra bonus's rules: the chests, the heads, how the amount grows, and the exact spread of its pay
 // against games played from the draws.
-#include "bonus/hydra_rules.h"
+#include "bonus/rules/hydra_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <map>
 
-#include "bonus/banknote_offer.h"
+#include "bonus/rules/banknote_offer.h"
 #include "sim/reel_model.h"
 #include "slots/rules/evaluation.h"
 

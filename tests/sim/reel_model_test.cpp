@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "sim/tally.h"
+#include "slots/rules/default_weight_tables.h"
 #include "slots/rules/stop_modes.h"
-#include "state/default_weight_tables.h"
 
 namespace zel::sim {
 namespace {

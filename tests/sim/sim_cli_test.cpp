@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "sim/exact_par.h"
-#include "state/default_weight_tables.h"
+#include "slots/rules/default_weight_tables.h"
 
 namespace zel::sim {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "sim/exact_par.h"
 #include "sim/reel_model.h"
-#include "state/default_weight_tables.h"
+#include "slots/rules/default_weight_tables.h"
 
 namespace zel::sim {
 namespace {

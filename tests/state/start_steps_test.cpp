@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "slots/rules/default_weight_tables.h"
 #include "state/data_renew.h"
-#include "state/default_weight_tables.h"
 
 namespace zel {
 namespace {

@@ -1,5 +1,5 @@
-// Reading a machine's weight text into the cumulative grid, the fallback to the built-in tables, and the
-// weighted draw of one cell.
+// Reading a machine's weight text into the cumulative grid, the built-in tables, and the weighted draw of
+// one cell.
 #include "slots/rules/weight_table.h"
 
 #include <algorithm>
@@ -8,9 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/log.h"
+#include "slots/rules/default_weight_tables.h"
 #include "slots/rules/machine_catalogue.h"
-#include "state/default_weight_tables.h"
 
 namespace zel {
 namespace {
@@ -126,24 +125,8 @@ std::optional<WeightTable> parse_weight_table(int machine, std::string_view text
     return t;
 }
 
-WeightTable load_weight_table(const PrefStore& store, int machine) {
-    if (!valid_machine(machine)) {
-        log_line("weight table: there is no machine " + std::to_string(machine) +
-                 "; using machine 1's defaults");
-        return default_table(1);
-    }
-    const std::string key = "M" + std::to_string(machine);
-    std::string why;
-    const std::optional<PrefType> type = store.type_of(key);
-    if (!type) {
-        why = "it is missing";
-    } else if (*type != PrefType::String) {
-        why = "it is stored as " + std::string(type_name(*type)) + ", not text";
-    } else if (auto t = parse_weight_table(machine, store.get_string(key), &why)) {
-        return *t;
-    }
-    log_line("weight table \"" + key + "\" not used (" + why + "); using the machine's defaults");
-    return default_table(machine);
+WeightTable built_in_weight_table(int machine) {
+    return default_table(valid_machine(machine) ? machine : 1);
 }
 
 bool is_multiplier_reel(int machine, int reel) {

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "engine/random.h"
-#include "state/pref_store.h"
 
 namespace zel {
 
@@ -30,10 +29,9 @@ struct WeightTable {
 // group), with total[3] = 155.
 std::optional<WeightTable> parse_weight_table(int machine, std::string_view text, std::string* why = nullptr);
 
-// The table stored under "M" + id; when it is missing, not text or malformed the machine's default table
-// is used and one diagnostic line names the key and the reason. An id outside 1..9 gets machine 1's
-// default table. The store is never changed.
-WeightTable load_weight_table(const PrefStore& store, int machine);
+// The machine's built-in table, what a missing or broken stored table falls back to; machine 1's for an id
+// outside 1..9.
+WeightTable built_in_weight_table(int machine);
 
 // True for machine 5's fourth reel, which draws multipliers.
 bool is_multiplier_reel(int machine, int reel);

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "slots/rules/default_weight_tables.h"
 #include "slots/rules/machine_catalogue.h"
-#include "state/default_weight_tables.h"
+#include "slots/stored_weight_table.h"
 #include "state/state_test_support.h"
 
 namespace zel {

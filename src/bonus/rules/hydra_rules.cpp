@@ -1,6 +1,6 @@
 // The hydra bonus's draws and amounts, and the exact spread of its pay by walking every order in which
 // the shuffled heads can come up.
-#include "bonus/hydra_rules.h"
+#include "bonus/rules/hydra_rules.h"
 
 #include <map>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "bonus/banknote_offer.h"
+#include "bonus/rules/banknote_offer.h"
 
 namespace zel {
 

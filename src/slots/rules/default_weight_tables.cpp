@@ -1,5 +1,5 @@
 // The nine machines' default reel weight tables.
-#include "state/default_weight_tables.h"
+#include "slots/rules/default_weight_tables.h"
 
 namespace zel {
 
