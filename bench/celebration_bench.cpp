@@ -6,23 +6,20 @@
 #include <chrono>
 
 #include "bonus/creador_coins.h"
-#include "engine/culture.h"
 #include "engine/draw_list.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/slot_scene.h"
+#include "session/game_session.h"
 #include "state/balance.h"
 #include "state/pref_store.h"
 
 namespace {
 
 struct Screen {
-    Screen() : platform(world) {
+    Screen() : store(session.store()), world(session.world()), platform(world) {
         store.set_int("V0017", 1);
         zel::write_balance(store, 1'000'000);
-        world.set_service(&store);
-        world.set_service(&culture);
-        world.register_scene(zel::kSlotScene, zel::build_slot_scene);
         world.load_scene(zel::kSlotScene);
         platform.run_frames(30);
         coins = world.find("TIRARCOINS")->get<zel::CREADOR_COINS>();
@@ -32,9 +29,9 @@ struct Screen {
         platform.run_frames(1);
         benchmark::DoNotOptimize(zel::build_draw_list(world).item_count());
     }
-    zel::PrefStore store;
-    zel::Culture culture = zel::Culture::en_us();
-    zel::World world;
+    zel::GameSession session;
+    zel::PrefStore& store;
+    zel::World& world;
     zel::HeadlessPlatform platform;
     zel::CREADOR_COINS* coins = nullptr;
 };

@@ -4,13 +4,13 @@
 #include "engine/draw_list.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
-#include "scenes/scenes.h"
+#include "session/game_session.h"
 
 namespace {
 
 void BM_HeadlessDemoFrame(benchmark::State& state) {
-    zel::World world;
-    zel::register_scenes(world);
+    zel::GameSession session;
+    zel::World& world = session.world();
     world.load_scene("demo");
     zel::HeadlessPlatform platform(world);
     for (auto _ : state) platform.run_frames(1);
@@ -22,8 +22,8 @@ BENCHMARK(BM_HeadlessDemoFrame);
 
 // Building the picture of a frame (what a screenshot or the window does each frame before drawing).
 void BM_DemoDrawList(benchmark::State& state) {
-    zel::World world;
-    zel::register_scenes(world);
+    zel::GameSession session;
+    zel::World& world = session.world();
     world.load_scene("demo");
     zel::HeadlessPlatform platform(world);
     platform.run_frames(2);

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/culture.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/sprite_catalog.h"
 #include "scenes/slot_scene.h"
+#include "session/game_session.h"
 #include "slots/slot_c.h"
 #include "state/balance.h"
 #include "state/pref_store.h"
@@ -19,19 +19,16 @@
 int main() {
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
-    zel::PrefStore store;
-    zel::Culture culture = zel::Culture::en_us();
+    zel::GameSession session;
+    zel::PrefStore& store = session.store();
+    zel::World& world = session.world();
     store.set_int("V0017", 1);
     store.set_int("V003", 1);
     zel::write_balance(store, 1'000'000'000);
-    zel::World world;
-    world.set_service(&store);
-    world.set_service(&culture);
     zel::HeadlessPlatform platform(world, {540, 960});
     auto catalog = std::make_shared<zel::sdl::SpriteCatalog>(zel::sdl::default_asset_dir());
     world.set_sprite_metrics(zel::sdl::sprite_metrics(catalog));
     world.set_service<zel::SpriteIndex>(catalog.get());
-    world.register_scene(zel::kSlotScene, zel::build_slot_scene);
     world.load_scene(zel::kSlotScene);
     zel::sdl::OffscreenCanvas canvas(540, 960, catalog);
     platform.run_frames(1);

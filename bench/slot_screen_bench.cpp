@@ -2,10 +2,10 @@
 // (auto-spin in virtual time, as a simulation through the game's own behaviours would run them).
 #include <benchmark/benchmark.h>
 
-#include "engine/culture.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/slot_scene.h"
+#include "session/game_session.h"
 #include "slots/slot_1.h"
 #include "slots/slot_c.h"
 #include "state/balance.h"
@@ -14,22 +14,19 @@
 namespace {
 
 struct Screen {
-    explicit Screen(int machine) : platform(world) {
+    explicit Screen(int machine) : store(session.store()), world(session.world()), platform(world) {
         store.set_int("V0017", machine);
         store.set_int("V003", 1);  // an existing player: the lobby does not seed a first launch
         zel::write_balance(store, 1'000'000'000);
-        world.set_service(&store);
-        world.set_service(&culture);
-        world.register_scene(zel::kSlotScene, zel::build_slot_scene);
         world.load_scene(zel::kSlotScene);
         platform.run_frames(30);
         slotc = world.find("SLOTS")->get<zel::SLOT_C>();
         slotc->SPIN_HOLD = true;
         slotc->spin();
     }
-    zel::PrefStore store;
-    zel::Culture culture = zel::Culture::en_us();
-    zel::World world;
+    zel::GameSession session;
+    zel::PrefStore& store;
+    zel::World& world;
     zel::HeadlessPlatform platform;
     zel::SLOT_C* slotc = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "app/zelvano/driver.h"
 #include "engine/collider.h"
 #include "engine/draw_list.h"
-#include "engine/random.h"
 #include "engine/render_components.h"
 
 namespace zel {
@@ -43,11 +42,11 @@ std::string format_float(float f) {
 }  // namespace
 
 void Driver::add_core_commands() {
-    add_command("seed", "N", "reseed the game's random numbers", [](const Args& a) {
+    add_command("seed", "N", "reseed the game's random numbers", [this](const Args& a) {
         std::uint64_t n = 0;
         if (a.words.size() != 1 || !parse_number(a.words[0], n))
             return error("seed", "expected a whole number");
-        global_random().seed(n);
+        platform_.world().random().seed(n);
         return std::string("ok");
     });
     add_command("scene", "NAME", "load a scene now", [this](const Args& a) {

@@ -13,42 +13,23 @@
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/store/sqlite_pref_backend.h"
-#include "scenes/scenes.h"
 
 namespace zel {
 
-GameHost::GameHost(const Options& options, const std::filesystem::path& store_path)
-    : options_(options),
-      store_(open_pref_store(store_path)),
-      culture_(Culture::en_us()),
-      clock_(world_, system_local_now()) {
+SessionOptions session_options(const Options& options, const std::filesystem::path& store_path) {
+    SessionOptions s;
+    s.store = store_path;
     if (!options.culture.empty()) {
         if (auto c = Culture::by_name(options.culture)) {
-            culture_ = *c;
+            s.culture = *c;
         } else {
             log_line("unknown culture '" + options.culture + "', using en-US");
         }
     }
-    if (options.seed) global_random().seed(*options.seed);
-    world_.set_service(&store_);
-    world_.set_service(&culture_);
-    world_.set_service<WallClock>(&clock_);
-    world_.set_screen_size({static_cast<float>(options.width), static_cast<float>(options.height)});
-    register_scenes(world_);
-}
-
-GameHost::~GameHost() = default;
-
-bool GameHost::open_first_scene(std::string& error) {
-    std::string name = options_.scene.empty() ? first_scene(world_) : options_.scene;
-    if (!world_.load_scene(name)) {
-        error = "unknown scene '" + name + "'";
-        return false;
-    }
-    return true;
+    if (options.seed) s.seed = *options.seed;
+    s.clock_start = options.now ? *options.now : system_local_now();
+    return s;
 }
 
 namespace {
@@ -82,19 +63,19 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     TempProfile temp;
     std::filesystem::path store_path =
         options.store.empty() ? temp.file() : std::filesystem::path(options.store);
-    GameHost host(options, store_path);
-    HeadlessPlatform platform(host.world(),
+    GameSession session(session_options(options, store_path));
+    HeadlessPlatform platform(session.world(),
                               {static_cast<float>(options.width), static_cast<float>(options.height)});
     OffscreenScreens screens(options.assets);
-    screens.attach(host.world());
+    screens.attach(session.world());
     std::string error;
-    if (!host.open_first_scene(error)) {
+    if (!session.open_scene(options.scene, error)) {
         out << "error: " << error << '\n';
         return 2;
     }
-    Driver driver(platform, host.store(),
-                  [&](const std::string& path) { return screens.screenshot(host.world(), path); });
-    add_slot_commands(driver, host.world(), host.store());
+    Driver driver(platform, session.store(),
+                  [&](const std::string& path) { return screens.screenshot(session.world(), path); });
+    add_slot_commands(driver, session.world(), session.store());
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {

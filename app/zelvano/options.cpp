@@ -1,6 +1,7 @@
 #include "app/zelvano/options.h"
 
 #include <charconv>
+#include <utility>
 
 namespace zel {
 namespace {
@@ -8,6 +9,25 @@ namespace {
 bool to_int(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// "YYYY-MM-DDTHH:MM:SS" (a space may stand for the T), a real date and time.
+std::optional<DateTime> to_date_time(const std::string& s) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' ||
+        s[16] != ':') {
+        return std::nullopt;
+    }
+    CivilTime c;
+    const std::pair<std::size_t, int*> fields[] = {{0, &c.year},  {5, &c.month},   {8, &c.day},
+                                                   {11, &c.hour}, {14, &c.minute}, {17, &c.second}};
+    for (const auto& [at, out] : fields) {
+        const std::size_t len = at == 0 ? 4 : 2;
+        const char* b = s.data() + at;
+        auto [p, ec] = std::from_chars(b, b + len, *out);
+        if (ec != std::errc() || p != b + len) return std::nullopt;
+    }
+    if (!is_valid(c)) return std::nullopt;
+    return DateTime::from_civil(c);
 }
 
 }  // namespace
@@ -48,6 +68,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.seed = s;
+        } else if (a == "--now") {
+            if (!value(v)) return std::nullopt;
+            o.now = to_date_time(v);
+            if (!o.now) {
+                error = "--now needs a date and time as YYYY-MM-DDTHH:MM:SS, got '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
@@ -77,6 +104,8 @@ std::string options_help() {
            "                      window the profile in the user's data folder)\n"
            "  --scene NAME        open this scene first\n"
            "  --seed N            seed the game's random numbers\n"
+           "  --now TIME          the device's local time at the start, as YYYY-MM-DDTHH:MM:SS (default:\n"
+           "                      the machine's); with --seed a headless run replays the same game\n"
            "  --size WxH          window (or headless screen) size in pixels, default 540x960\n"
            "  --assets DIR        folder holding sheets/ and fonts/ (default: the installed art)\n"
            "  --culture NAME      number and date forms, e.g. en-US (default), de-DE, fr-FR\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/date_time.h"
+
 namespace zel {
 
 struct Options {
@@ -17,6 +19,7 @@ struct Options {
     std::string assets;   // folder with sheets/ and fonts/; empty: the built-in one
     std::string culture;  // e.g. "de-DE"; empty: en-US
     std::optional<std::uint64_t> seed;
+    std::optional<DateTime> now;    // the device clock at the start; empty: the machine's local time
     int width = 540, height = 960;  // window (or headless screen) size in pixels
 };
 

@@ -17,18 +17,18 @@ int run_window(const Options& options) {
     if (store_path.has_parent_path()) std::filesystem::create_directories(store_path.parent_path(), ec);
     if (ec) std::cerr << "zelvano: cannot make " << store_path.parent_path() << ": " << ec.message() << '\n';
 
-    GameHost host(options, store_path);
+    GameSession session(session_options(options, store_path));
     sdl::WindowOptions window;
     window.width = options.width;
     window.height = options.height;
     if (!options.assets.empty()) window.asset_dir = options.assets;
-    sdl::SdlWindowPlatform platform(host.world(), window);
+    sdl::SdlWindowPlatform platform(session.world(), window);
     if (!platform.ok()) {
         std::cerr << "zelvano: cannot open a window here (no display?); try --headless\n";
         return 1;
     }
     // Without an accelerometer the window's shape and two keys tell the game how the device is held.
-    DesktopTilt tilt(host.world().input(), has_accelerometer());
+    DesktopTilt tilt(session.world().input(), has_accelerometer());
     int width = 0, height = 0;
     SDL_GetWindowSize(platform.window(), &width, &height);
     tilt.set_window_size(width, height);
@@ -40,7 +40,7 @@ int run_window(const Options& options) {
     hooks.on_key = [&tilt](SDL_Keycode key, std::uint16_t /*modifiers*/) { tilt.key(key); };
     platform.set_hooks(std::move(hooks));
     std::string error;
-    if (!host.open_first_scene(error)) {
+    if (!session.open_scene(options.scene, error)) {
         std::cerr << "zelvano: " << error << '\n';
         return 2;
     }

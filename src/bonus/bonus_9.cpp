@@ -231,7 +231,7 @@ Sequence BONUS_9::PASO_3(int k) {
 
     STOP = false;
     multi_num = 3 - k;
-    offer = draw_banknote_offer(global_random());
+    offer = draw_banknote_offer(world().random());
     multi_bet = offer.multi_bet;
     for (int i = 0; i < 10; ++i) {
         if (!offer.taken[static_cast<std::size_t>(i)]) continue;

@@ -85,7 +85,7 @@ void BONUS::show_hits(std::int32_t hits) {
 
 void BONUS::start() {
     if (GameObject* o = world().find("SONIDO")) SONIDO = o->get<SONIDOS>();
-    game_ = start_hydra(cash, global_random());
+    game_ = start_hydra(cash, world().random());
     multi = game_.multi;
     cashbase = game_.cashbase;
     bonus_premio = game_.bonus_premio;
@@ -208,7 +208,7 @@ Sequence BONUS::shrink_step1() {
 }
 
 Sequence BONUS::CONTINUE(int k) {
-    open_chest(game_, k, global_random());
+    open_chest(game_, k, world().random());
     box_orden = game_.box_orden;
     co_await title(false);
     co_await wait(0.25);
@@ -322,7 +322,7 @@ void BONUS::inspect(FieldList& out) const {
 }
 
 void HEAD_HYDRA::start() {
-    frame = global_random().range_int(1, 10);
+    frame = world().random().range_int(1, 10);
     valor = 1;
     show();
     start_sequence(idle());
@@ -338,7 +338,7 @@ void HEAD_HYDRA::show() {
 }
 
 Sequence HEAD_HYDRA::idle() {
-    Random& rng = global_random();
+    Random& rng = world().random();
     while (true) {
         co_await wait(rng.range_float(0.1f, 1.0f));
         fotogramas = rng.range_int(2, 12);

@@ -13,12 +13,12 @@ namespace zel {
 namespace {
 
 // I(a, b): a whole number from a to b, both included.
-int draw_int(int a, int b) {
-    return global_random().range_int(a, b + 1);
+int draw_int(Random& r, int a, int b) {
+    return r.range_int(a, b + 1);
 }
 // U(a, b): a real number from a to b, both included.
-float draw_real(float a, float b) {
-    return global_random().range_float(a, b);
+float draw_real(Random& r, float a, float b) {
+    return r.range_float(a, b);
 }
 
 }  // namespace
@@ -46,76 +46,83 @@ void CREADOR_COINS::throw_one(const GameObject* coin, const CoinThrow& t) {
 // Each spawner draws, in this order: the place, the turn, the up force, the right force.
 
 void CREADOR_COINS::getcoin2() {
+    Random& rng = world().random();
     CoinThrow t;
-    t.position = {draw_real(0, 1) - 0.5f, -4.5f, -4};
-    t.turn = static_cast<float>(draw_int(-45, 44));
+    t.position = {draw_real(rng, 0, 1) - 0.5f, -4.5f, -4};
+    t.turn = static_cast<float>(draw_int(rng, -45, 44));
     t.parent = &object();
     t.scale = 0.75f;
-    t.up = static_cast<float>(draw_int(28, 41));
-    t.right = static_cast<float>(draw_int(-6, 5));
+    t.up = static_cast<float>(draw_int(rng, 28, 41));
+    t.right = static_cast<float>(draw_int(rng, -6, 5));
     throw_one(pr_coin, t);
 }
 
 void CREADOR_COINS::getcoinmini2() {
+    Random& rng = world().random();
     CoinThrow t;
-    t.position = {draw_real(0, 1) - 0.5f, 0.49f, -8.16f};
-    t.turn = static_cast<float>(draw_int(-45, 44));
+    t.position = {draw_real(rng, 0, 1) - 0.5f, 0.49f, -8.16f};
+    t.turn = static_cast<float>(draw_int(rng, -45, 44));
     t.parent = &object();
     t.scale = 0.5f;
-    t.up = static_cast<float>(draw_int(23, 24));
-    t.right = static_cast<float>(draw_int(-6, 5));
+    t.up = static_cast<float>(draw_int(rng, 23, 24));
+    t.right = static_cast<float>(draw_int(rng, -6, 5));
     throw_one(pr_coin, t);
 }
 
 void CREADOR_COINS::getcoin_slot() {
+    Random& rng = world().random();
     CoinThrow t;
-    t.position = {draw_real(0, 1) - 0.5f, -0.35f, -7.3f};
-    t.turn = static_cast<float>(draw_int(-45, 44));
+    t.position = {draw_real(rng, 0, 1) - 0.5f, -0.35f, -7.3f};
+    t.turn = static_cast<float>(draw_int(rng, -45, 44));
     t.parent = &object();
     t.scale = 0.75f;
-    t.up = static_cast<float>(draw_int(10, 17));
-    t.right = static_cast<float>(draw_int(-4, 3));
+    t.up = static_cast<float>(draw_int(rng, 10, 17));
+    t.right = static_cast<float>(draw_int(rng, -4, 3));
     throw_one(pr_coin3, t);
 }
 
 void CREADOR_COINS::getcoin() {
+    Random& rng = world().random();
     CoinThrow t;
-    t.position = {draw_real(0, 1) - 0.5f, 0.85f, -7.3f};
-    t.turn = static_cast<float>(draw_int(-45, 44));
+    t.position = {draw_real(rng, 0, 1) - 0.5f, 0.85f, -7.3f};
+    t.turn = static_cast<float>(draw_int(rng, -45, 44));
     t.parent = &object();
-    t.up = static_cast<float>(draw_int(20, 29));
-    t.right = static_cast<float>(draw_int(-6, 5));
+    t.up = static_cast<float>(draw_int(rng, 20, 29));
+    t.right = static_cast<float>(draw_int(rng, -6, 5));
     throw_one(pr_coin3, t);
 }
 
 void CREADOR_COINS::getcoinmini() {
+    Random& rng = world().random();
     CoinThrow t;
-    t.position = {draw_real(0, 1) - 0.5f, 0.85f, -4.375f};
-    t.turn = static_cast<float>(draw_int(-45, 44));
+    t.position = {draw_real(rng, 0, 1) - 0.5f, 0.85f, -4.375f};
+    t.turn = static_cast<float>(draw_int(rng, -45, 44));
     t.parent = &object();
-    t.up = static_cast<float>(draw_int(20, 29));
-    t.right = static_cast<float>(draw_int(-6, 5));
+    t.up = static_cast<float>(draw_int(rng, 20, 29));
+    t.right = static_cast<float>(draw_int(rng, -6, 5));
     throw_one(pr_coin2, t);
 }
 
 void CREADOR_COINS::getcoinlobby() {
+    Random& rng = world().random();
     CoinThrow t;
-    t.position = {draw_real(0, 1) - 2.5f, -3.5f, -4.75f};
-    t.turn = static_cast<float>(draw_int(-60, 59));
+    t.position = {draw_real(rng, 0, 1) - 2.5f, -3.5f, -4.75f};
+    t.turn = static_cast<float>(draw_int(rng, -60, 59));
     t.parent = &object();
-    t.up = static_cast<float>(draw_int(10, 34));
-    t.right = static_cast<float>(draw_int(-3, 8));
+    t.up = static_cast<float>(draw_int(rng, 10, 34));
+    t.right = static_cast<float>(draw_int(rng, -3, 8));
     throw_one(pr_coin, t);
 }
 
 void CREADOR_COINS::lanzadorbonus(float size) {
+    Random& rng = world().random();
     CoinThrow t;
     t.position = {-2, -4, 6};
     t.world_position = true;
-    t.turn = static_cast<float>(draw_int(-60, 59));
+    t.turn = static_cast<float>(draw_int(rng, -60, 59));
     t.scale = size;
-    t.up = draw_real(10, 35);
-    t.right = draw_real(5, 12) - 6;
+    t.up = draw_real(rng, 10, 35);
+    t.right = draw_real(rng, 5, 12) - 6;
     throw_one(pr_coin, t);
 }
 
@@ -165,9 +172,10 @@ void CREADOR_COINS::TIRARMONEDAS(int coins, GameObject* /*origin*/, float size) 
 }
 
 Sequence CREADOR_COINS::lobby_burst(int coins, float size) {
+    Random& rng = world().random();
     for (int made = 0; made < coins; ++made) {
         lanzadorbonus(size);
-        co_await wait(draw_real(0.01f, 0.04f));
+        co_await wait(draw_real(rng, 0.01f, 0.04f));
     }
 }
 

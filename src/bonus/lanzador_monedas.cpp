@@ -2,6 +2,7 @@
 
 #include "bonus/coin_throw.h"
 #include "engine/random.h"
+#include "engine/world.h"
 #include "physics/rigid_body_2d.h"
 
 namespace zel {
@@ -22,12 +23,12 @@ Sequence lanzador_monedas::burst(int coins, ObjectRef origin, float size) {
         GameObject* from = origin.get();
         if (!from) co_return;
         lanzadorbonus(*from, size);
-        co_await wait(global_random().range_float(0.01f, 0.04f));
+        co_await wait(world().random().range_float(0.01f, 0.04f));
     }
 }
 
 void lanzador_monedas::lanzadorbonus(GameObject& origin, float size) {
-    Random& r = global_random();
+    Random& r = world().random();
     const Vec3 at = origin.transform().position();
     CoinThrow t;
     t.position = {at.x + r.range_float(0, 1) - 0.5f, at.y, at.z + 0.35f};

@@ -12,7 +12,7 @@ void MAC_CREADOR::start() {
 
 void MAC_CREADOR::drop() {
     if (!moneda) return;
-    Random& r = global_random();
+    Random& r = world().random();
     GameObject& coin = world().instantiate(*moneda, &object());
     const float x = r.range_float(0, 1) - 0.5f;
     const float ax = static_cast<float>(r.range_int(-10, 10));

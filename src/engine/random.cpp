@@ -78,9 +78,4 @@ double Random::value01() {
     return static_cast<double>(next_u64() >> 11) * 0x1.0p-53;
 }
 
-Random& global_random() {
-    static Random r;
-    return r;
-}
-
 }  // namespace zel

@@ -45,8 +45,4 @@ private:
     State s_{};
 };
 
-// The process-wide generator the game draws from (game thread only). Starts from kDefaultSeed; nothing
-// here reads a clock, so whoever wants variety seeds it.
-Random& global_random();
-
 }  // namespace zel

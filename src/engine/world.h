@@ -25,6 +25,7 @@
 #include "engine/frame_clock.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/random.h"
 #include "engine/render_components.h"
 #include "engine/sequence_runner.h"
 
@@ -45,6 +46,10 @@ public:
     SequenceRunner& sequences() { return runner_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
+    // The world's own random stream, which every draw of its behaviours comes from: a seed replays the
+    // same game, and two worlds never share a stream. Starts at Random::kDefaultSeed.
+    Random& random() { return random_; }
+    const Random& random() const { return random_; }
 
     // Screen size in pixels, kept up to date by the platform.
     Vec2 screen_size() const { return screen_size_; }
@@ -131,6 +136,7 @@ private:
     FrameClock clock_;
     SequenceRunner runner_;
     Input input_;
+    Random random_;
     Vec2 screen_size_{720, 1280};
     SpriteMetrics sprite_metrics_;
     std::unordered_map<std::type_index, void*> services_;

@@ -79,7 +79,7 @@ void SONIDOS::sonarSPIN(int machine) {
         default:
             break;
     }
-    sonar(first + global_random().range_int(0, count));
+    sonar(first + world().random().range_int(0, count));
 }
 
 }  // namespace zel

@@ -9,13 +9,12 @@
 
 #include "bonus/bonus_9.h"
 #include "bonus/bonus_hydra.h"
-#include "engine/culture.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/slot_scene.h"
+#include "session/game_session.h"
 #include "sim/reel_model.h"
 #include "sim/spin_chain.h"
 #include "slots/premios_slot.h"
@@ -140,10 +139,11 @@ GameReport run_game_path(int machine, const GameOptions& options) {
     report.options = options;
 
     QuietLog quiet;
-    global_random().seed(options.seed);
-    PrefStore store;
-    Culture culture = Culture::en_us();
-    World world;
+    SessionOptions session_options;
+    session_options.seed = options.seed;
+    GameSession session(session_options);
+    PrefStore& store = session.store();
+    World& world = session.world();
     HeadlessPlatform platform(world);
     store.set_int("V0017", machine);
     store.set_int("V003", options.level);
@@ -153,9 +153,6 @@ GameReport run_game_path(int machine, const GameOptions& options) {
         if (at != kBetLadder.end()) store.set_int("V0019", static_cast<int>(at - kBetLadder.begin()));
     }
     write_balance(store, options.balance);
-    world.set_service(&store);
-    world.set_service(&culture);
-    world.register_scene(kSlotScene, build_slot_scene);
     world.load_scene(kSlotScene);
     platform.run_seconds(0.5);  // start steps and the wheels' first fill
 

@@ -123,7 +123,7 @@ void SLOT_1::draw_stop_modes() {
     PrefStore* store = world().service<PrefStore>();
     const std::int64_t balance = store ? read_balance(*store) : 0;
     const int level = SLOTC ? SLOTC->NIVEL : 0;
-    const StopModes modes = zel::draw_stop_modes(IDSLOT, balance, level, global_random());
+    const StopModes modes = zel::draw_stop_modes(IDSLOT, balance, level, world().random());
     for (std::size_t r = 0; r < 4; ++r) {
         if (r < 3 || IDSLOT == 8) hueco[r] = modes.hueco[r];
     }

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/render_components.h"
+#include "engine/world.h"
 #include "slots/frecuencia_slot.h"
 #include "slots/slot_1.h"
 
@@ -19,7 +20,7 @@ Sequence SLOT_LOADSYMBOL::first_fill() {
     co_await wait(0.1);
     if (!frecuencia || !frecuencia->loaded()) co_return;
     for (int k = 0; k < 8; ++k) {
-        int value = frecuencia->draw(NUMBER_SLOTS, global_random());
+        int value = frecuencia->draw(NUMBER_SLOTS, world().random());
         // Cell 0 opens on the machine's own first symbol; the draw above is still made.
         if (k == 0) value = frecuencia->fichainicial[static_cast<std::size_t>(NUMBER_SLOTS)] + 1;
         set_cell(k, value);
@@ -49,7 +50,7 @@ void SLOT_LOADSYMBOL::on_trigger_enter(Collider& other) {
     if (!lapsusespera || !frecuencia) return;
     const int k = cell_index(other.object());
     if (k < 0) return;
-    set_cell(k, frecuencia->draw(NUMBER_SLOTS, global_random()));
+    set_cell(k, frecuencia->draw(NUMBER_SLOTS, world().random()));
 }
 
 void SLOT_LOADSYMBOL::inspect(FieldList& out) const {

@@ -163,14 +163,23 @@ TEST(Driver, AStoreFileKeepsValuesBetweenRuns) {
 
 TEST(Options, ReadTheCommandLineAndRefuseWhatTheyDoNotKnow) {
     std::string err;
-    auto o = parse_options({"--headless", "--store", "p.db", "--seed", "42", "--size", "720x1280"}, err);
+    auto o = parse_options({"--headless", "--store", "p.db", "--seed", "42", "--size", "720x1280", "--now",
+                            "2026-03-14T12:05:09"},
+                           err);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->store, "p.db");
     EXPECT_EQ(*o->seed, 42u);
     EXPECT_EQ(o->width, 720);
-    for (auto bad :
-         std::vector<std::vector<std::string>>{{"--fly"}, {"--store"}, {"--seed", "x"}, {"--size", "9x9"}}) {
+    ASSERT_TRUE(o->now);
+    EXPECT_EQ(o->now->civil(), (CivilTime{2026, 3, 14, 12, 5, 9}));
+    for (auto bad : std::vector<std::vector<std::string>>{{"--fly"},
+                                                          {"--store"},
+                                                          {"--seed", "x"},
+                                                          {"--size", "9x9"},
+                                                          {"--now", "2026-02-30T00:00:00"},
+                                                          {"--now", "2026-03-14"},
+                                                          {"--now", "2026-03-14T12:05:9x"}}) {
         EXPECT_FALSE(parse_options(bad, err)) << bad[0];
         EXPECT_FALSE(err.empty());
     }

@@ -1,5 +1,5 @@
 // A bare stage for the celebrations: a camera and the coin creator as the slot screen builds it (its
-// physics world, coin templates and sinks), headless, with a store and a culture and a fixed seed.
+// physics world, coin templates and sinks), headless, in a game session of its own with a fixed seed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,22 +12,24 @@
 #include "bonus/destruyertodo.h"
 #include "engine/culture.h"
 #include "engine/draw_list.h"
-#include "engine/random.h"
 #include "engine/render_components.h"
 #include "engine/world.h"
 #include "physics/physics_world.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/celebration_scene.h"
+#include "session/game_session.h"
 #include "state/pref_store.h"
 
 namespace zel::testing {
 
 class CoinStage {
 public:
-    explicit CoinStage(std::uint64_t seed = 11) : platform(world) {
-        global_random().seed(seed);
-        world.set_service(&store);
-        world.set_service(&culture);
+    explicit CoinStage(std::uint64_t seed = 11)
+        : session(seeded(seed)),
+          store(session.store()),
+          culture(session.culture()),
+          world(session.world()),
+          platform(world) {
         world.register_scene("stage", [this](World& w) {
             GameObject& cam = w.create("Main Camera");
             cam.transform().local_position = {0, 0, -10};
@@ -90,9 +92,16 @@ public:
         return o ? o->get<destruyertodo>()->destroyed() : -1;
     }
 
-    PrefStore store;
-    Culture culture = Culture::en_us();
-    World world;  // after the services it uses, so it goes first
+    static SessionOptions seeded(std::uint64_t seed) {
+        SessionOptions o;
+        o.seed = seed;
+        return o;
+    }
+
+    GameSession session;
+    PrefStore& store;
+    const Culture& culture;
+    World& world;
     HeadlessPlatform platform;
     CREADOR_COINS* creator = nullptr;
 };

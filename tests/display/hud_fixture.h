@@ -1,5 +1,5 @@
 // The HUD on its own: a camera, the HUD's objects as the slot screen builds them, and a popup manager,
-// run headless in virtual time with a store, a culture and (unless asked otherwise) a wall clock that
+// run headless in virtual time in a game session, with (unless asked otherwise) a wall clock that
 // runs with the world from a fixed moment.
 #pragma once
 
@@ -22,6 +22,7 @@
 #include "platform/headless/headless_platform.h"
 #include "popups/load_cartel.h"
 #include "scenes/hud_scene.h"
+#include "session/game_session.h"
 #include "state/balance.h"
 #include "state/pref_store.h"
 
@@ -73,13 +74,16 @@ class HudScreen {
 public:
     // `setup` fills the store before the scene comes up.
     explicit HudScreen(const std::function<void(PrefStore&)>& setup = {}, HudOptions options = {})
-        : culture(options.culture), platform(world, options.screen), clock(world) {
+        : session(session_options(options)),
+          store(session.store()),
+          culture(session.culture()),
+          world(session.world()),
+          platform(world, options.screen),
+          clock(world) {
         write_balance(store, 1000);
         store.set_int("V003", 1);
         store.set_int("V0021", 1);
         if (setup) setup(store);
-        world.set_service(&store);
-        world.set_service(&culture);
         if (options.wall_clock) world.set_service<WallClock>(&clock);
         world.register_scene("hud", [](World& w) {
             w.create("Main Camera").add<Camera>().size = 4.8f;
@@ -113,9 +117,16 @@ public:
     }
     void run(double seconds) { platform.run_seconds(seconds); }
 
-    PrefStore store;
-    Culture culture;
-    World world;  // after what it uses, so it goes first
+    static SessionOptions session_options(const HudOptions& options) {
+        SessionOptions o;
+        o.culture = options.culture;
+        return o;
+    }
+
+    GameSession session;  // made without a clock: `clock` (or none) stands for the device's
+    PrefStore& store;
+    const Culture& culture;
+    World& world;
     HeadlessPlatform platform;
     DeviceClock clock;
 };

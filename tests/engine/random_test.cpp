@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/world.h"
+
 namespace zel {
 namespace {
 
@@ -59,11 +61,16 @@ TEST(Random, SeedingCopyingAndStateRestoreRepeatTheSequence) {
     zero.set_state({});
     EXPECT_EQ(zero, Random(0));
     EXPECT_NE(zero.next_u64(), 0u);
+}
 
-    global_random().seed(5);
+TEST(Random, EachWorldDrawsFromItsOwnStream) {
+    World a, b;
+    EXPECT_EQ(a.random(), Random(Random::kDefaultSeed));
+    a.random().seed(5);
     Random five(5);
-    EXPECT_EQ(global_random().next_u64(), five.next_u64());
-    EXPECT_EQ(&global_random(), &global_random());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(a.random().next_u64(), five.next_u64());
+    // Draws from one world leave the other where it was.
+    EXPECT_EQ(b.random(), Random(Random::kDefaultSeed));
 }
 
 TEST(Random, RangeIntStaysInsideAndReachesBothEnds) {

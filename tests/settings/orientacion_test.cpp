@@ -145,11 +145,11 @@ TEST(Orientacion, AnUpsideDownPictureCarriesOverASlotScreenReload) {
 // A scene other than the slot screen: a camera and the handler with a straight-line turn.
 class OtherScene {
 public:
-    explicit OtherScene(std::optional<int> stored = std::nullopt, Vec3 held = {0, -1, 0}) : platform(world) {
+    explicit OtherScene(std::optional<int> stored = std::nullopt, Vec3 held = {0, -1, 0})
+        : store(session.store()), world(session.world()), platform(world) {
         store.set_int("V0041", 1);
         platform.tilt(held);
         if (stored) store.set_int("DEV_POS", *stored);
-        world.set_service(&store);
         world.register_scene("ruleta", [](World& w) {
             GameObject& cam = w.create("Main Camera");
             cam.transform().local_position = {0, 0, -10};
@@ -162,8 +162,9 @@ public:
     float size() const { return world.main_camera()->size; }
     ORIENTACION& orientacion() { return handler(world); }
 
-    PrefStore store;
-    World world;
+    GameSession session;
+    PrefStore& store;
+    World& world;
     HeadlessPlatform platform;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
+#include "session/game_session.h"
 #include "settings/vibracion.h"
 #include "state/pref_store.h"
 
@@ -14,11 +15,10 @@ namespace {
 TEST(Vibracion, OnlyTheSettingOnGivesAPulse) {
     const std::optional<int> settings[] = {1, 0, 2, -1, std::nullopt};
     for (const auto& setting : settings) {
-        PrefStore store;
-        if (setting) store.set_int("V0035", *setting);
-        World world;
+        GameSession session;
+        if (setting) session.store().set_int("V0035", *setting);
+        World& world = session.world();
         HeadlessPlatform platform(world);
-        world.set_service(&store);
         vibrar(world, 15);
         vibrar(world, 50);
         const std::vector<int> expected = setting == 1 ? std::vector<int>{15, 50} : std::vector<int>{};

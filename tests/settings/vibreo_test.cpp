@@ -4,6 +4,7 @@
 #include "engine/render_components.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
+#include "session/game_session.h"
 #include "settings/vibreo.h"
 #include "state/pref_store.h"
 
@@ -13,9 +14,8 @@ namespace {
 constexpr Color kDim{0.2f, 0.2f, 0.2f, 1}, kLit{1, 0.9f, 0.3f, 1}, kOff{0, 0, 0, 1};
 
 struct Light {
-    explicit Light(int machine) : platform(world) {
+    explicit Light(int machine) : store(session.store()), world(session.world()), platform(world) {
         store.set_int("V0017", machine);
-        world.set_service(&store);
         GameObject& o = world.create("LUZ");
         sprite = &o.add<SpriteRenderer>();
         sprite->color = kOff;
@@ -24,8 +24,9 @@ struct Light {
         blink->color1 = kDim;
         blink->color2 = kLit;
     }
-    PrefStore store;
-    World world;
+    GameSession session;
+    PrefStore& store;
+    World& world;
     HeadlessPlatform platform;
     SpriteRenderer* sprite = nullptr;
     vibreo* blink = nullptr;

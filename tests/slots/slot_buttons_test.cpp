@@ -83,13 +83,10 @@ TEST(SlotButtons, BetButtonsStepAndMaxBetPicksTheHighestAffordable) {
 }
 
 TEST(SlotButtons, AFirstLaunchWelcomesThePlayerWithTheirFirstCoins) {
-    PrefStore store;
-    Culture culture = Culture::en_us();
-    World world;
+    GameSession session;
+    PrefStore& store = session.store();
+    World& world = session.world();
     HeadlessPlatform platform(world);
-    world.set_service(&store);
-    world.set_service(&culture);
-    world.register_scene(kSlotScene, build_slot_scene);
     world.load_scene(kSlotScene);
     platform.run_seconds(0.5);
     EXPECT_EQ(read_balance(store), 0);

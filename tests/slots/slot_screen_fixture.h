@@ -1,4 +1,4 @@
-// The slot screen of one machine, headless, with its store, culture and a fixed seed.
+// The slot screen of one machine, headless, in a game session of its own with a fixed seed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 
 #include "bonus/creador_coins.h"
 #include "engine/culture.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 #include "popups/load_cartel.h"
 #include "scenes/slot_scene.h"
+#include "session/game_session.h"
 #include "settings/sonidos.h"
 #include "slots/premios_slot.h"
 #include "slots/slot_1.h"
@@ -26,15 +26,15 @@ namespace zel::testing {
 class SlotScreen {
 public:
     explicit SlotScreen(int machine, std::int64_t balance = 1000000, std::uint64_t seed = 7)
-        : platform(world) {
-        global_random().seed(seed);
+        : session(seeded(seed)),
+          store(session.store()),
+          culture(session.culture()),
+          world(session.world()),
+          platform(world) {
         store.set_int("V0017", machine);
         store.set_int("V003", 1);
         store.set_int("V0021", 1);
         write_balance(store, balance);
-        world.set_service(&store);
-        world.set_service(&culture);
-        world.register_scene(kSlotScene, build_slot_scene);
         world.load_scene(kSlotScene);
         platform.run_seconds(0.5);  // start steps and the reels' first fill
     }
@@ -77,9 +77,16 @@ public:
         return false;
     }
 
-    PrefStore store;
-    Culture culture = Culture::en_us();
-    World world;  // after the services it uses, so it goes first
+    static SessionOptions seeded(std::uint64_t seed) {
+        SessionOptions o;
+        o.seed = seed;
+        return o;
+    }
+
+    GameSession session;
+    PrefStore& store;
+    const Culture& culture;
+    World& world;
     HeadlessPlatform platform;
 };
 

@@ -1,0 +1,41 @@
+// Building one game: its store, culture, stream, clock and scenes, registered with its world.
+#include "session/game_session.h"
+
+#include "platform/store/sqlite_pref_backend.h"
+#include "scenes/scenes.h"
+
+namespace zel {
+namespace {
+
+PrefStore store_at(const std::filesystem::path& path) {
+    return path.empty() ? PrefStore() : open_pref_store(path);
+}
+
+}  // namespace
+
+GameSession::GameSession(const SessionOptions& options) : GameSession(options, store_at(options.store)) {}
+
+GameSession::GameSession(const SessionOptions& options, PrefStore store)
+    : store_(std::move(store)), culture_(options.culture) {
+    world_.random().seed(options.seed);
+    world_.set_service(&store_);
+    world_.set_service(&culture_);
+    if (options.clock_start) {
+        clock_.emplace(world_, *options.clock_start);
+        world_.set_service<WallClock>(&*clock_);
+    }
+    register_scenes(world_);
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::open_scene(std::string_view name, std::string& error) {
+    const std::string scene = name.empty() ? first_scene(world_) : std::string(name);
+    if (!world_.load_scene(scene)) {
+        error = "unknown scene '" + scene + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zel

@@ -1,0 +1,64 @@
+// One running game: the player's store, the culture, the world with every scene registered (and with it
+// the game's own random stream and its service registry), and the device clock. The window, the headless
+// driver, the simulator, the benchmarks and the tests all build a game through it, so two games in one
+// process share nothing and a seed replays the same game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/culture.h"
+#include "engine/date_time.h"
+#include "engine/random.h"
+#include "engine/wall_clock.h"
+#include "engine/world.h"
+#include "state/pref_store.h"
+
+namespace zel {
+
+struct SessionOptions {
+    // The player's profile file; empty keeps the store in memory only. A file that cannot be used at
+    // all also gives a memory store, after a diagnostic line, so the game goes on either way.
+    std::filesystem::path store;
+    Culture culture = Culture::en_us();
+    std::uint64_t seed = Random::kDefaultSeed;
+    // The device's local time when the world's clock reads zero; it then runs with the world's unscaled
+    // time. Without one the game has no wall clock and no time passes for its countdowns.
+    std::optional<DateTime> clock_start;
+};
+
+class GameSession {
+public:
+    explicit GameSession(const SessionOptions& options = {});
+    // With a store the caller made (one over a backend of its own).
+    GameSession(const SessionOptions& options, PrefStore store);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    World& world() { return world_; }
+    const World& world() const { return world_; }
+    PrefStore& store() { return store_; }
+    const PrefStore& store() const { return store_; }
+    const Culture& culture() const { return culture_; }
+    // The stream every draw of this game comes from (the world's).
+    Random& random() { return world_.random(); }
+    // Null when the session was made without a clock start.
+    const WallClock* wall_clock() const { return clock_ ? &*clock_ : nullptr; }
+
+    // Loads a scene now (outside a frame); the game's first scene when `name` is empty. False, with the
+    // reason in `error`, when there is no such scene.
+    bool open_scene(std::string_view name, std::string& error);
+
+private:
+    // Declared before the world so they outlive it: its objects may still reach them while it goes.
+    PrefStore store_;
+    Culture culture_;
+    World world_;
+    std::optional<WorldWallClock> clock_;
+};
+
+}  // namespace zel
