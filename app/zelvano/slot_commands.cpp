@@ -10,6 +10,7 @@
 #include "scenes/slot_scene.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/slot_1.h"
+#include "state/keys.h"
 
 namespace zel {
 namespace {
@@ -33,7 +34,7 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                            if (a.words.size() != 1 || !parse_int(a.words[0], id) || !valid_machine(id)) {
                                return Driver::error("machine", "expected a machine number from 1 to 9");
                            }
-                           store.set_int("V0017", id);
+                           store.set(keys::V0017, id);
                            if (!world.load_scene(kSlotScene))
                                return Driver::error("machine", "no slot screen");
                            return std::string("ok");

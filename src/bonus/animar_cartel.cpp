@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/render_components.h"
 #include "engine/world.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -106,7 +107,7 @@ void ANIMAR_CARTEL::start_watch() {
 
 bool ANIMAR_CARTEL::spinner() {
     const PrefStore* store = world().service<PrefStore>();
-    const int left = store ? store->get_int("V0014") : 0;
+    const int left = store ? store->get(keys::V0014) : 0;
     // A broken stored count below zero is shown, and treated, as none left.
     show(std::max(left, 0));
     if (left > 0) return true;

@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "settings/orientacion.h"
 #include "settings/sonidos.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -225,7 +226,7 @@ Sequence BONUS_9::PASO_3(int k) {
     picture(4 + k);
     sonar(52);
     const PrefStore* store = world().service<PrefStore>();
-    const bool sound_on = store && store->get_int("V0021") == 1;
+    const bool sound_on = store && store->get(keys::V0021) == 1;
     loop_clip = sound_on ? 0 : -1;
     co_await wait(1.0);
 
@@ -252,7 +253,7 @@ Sequence BONUS_9::PASO_4() {
         co_return;
     }
     const PrefStore* store = world().service<PrefStore>();
-    if (store && store->get_int("V0021") == 1) loop_clip = 1;
+    if (store && store->get(keys::V0021) == 1) loop_clip = 1;
     picture(8);
     led_text(TX_LEFT, multi_num);
     led_text(TX_CURRENT, static_cast<std::int64_t>(multi_bet) * DEMON);

@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "popups/load_cartel.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -69,7 +70,7 @@ PrefStore* HUB_GENERAL::store() const {
 
 std::int64_t HUB_GENERAL::balance() {
     const PrefStore* s = store();
-    const PrefValue* v = s ? s->find(kBalanceKey) : nullptr;
+    const PrefValue* v = s ? s->find(keys::V1000.name()) : nullptr;
     if (!v) return 0;
     const std::string* text = std::get_if<std::string>(v);
     if (text) {
@@ -89,7 +90,7 @@ std::int64_t HUB_GENERAL::balance() {
 
 bool HUB_GENERAL::boost_running() const {
     const PrefStore* s = store();
-    return s && s->has_key("V0013") && !s->get_string("V0013").empty();
+    return s && s->has(keys::V0013) && !s->get(keys::V0013).empty();
 }
 
 std::string HUB_GENERAL::split_countdown() {
@@ -118,8 +119,8 @@ void HUB_GENERAL::start() {
     // the phone's activity), not the HUD's.
 
     PrefStore* s = store();
-    ULTIMOCASH = s && s->has_key(kBalanceKey) ? balance() : 0;
-    NIVEL = s ? s->get_int("V003") : 0;
+    ULTIMOCASH = s && s->has(keys::V1000) ? balance() : 0;
+    NIVEL = s ? s->get(keys::V003) : 0;
     started_ = true;
 
     if (T_OFERTA) SetTextos(*T_OFERTA, "SALE", kYellow);
@@ -131,7 +132,7 @@ void HUB_GENERAL::start() {
     invoke_repeating([this] { CRONOMETRO_01(); }, 0, 0.1);
 
     mostrarhub();
-    if (s && s->get_int("V004") > 0) mostrarruleta(true);
+    if (s && s->get(keys::V004) > 0) mostrarruleta(true);
     ACLTUALIZARMARCADOR();
     cambiarsonido(0);
 }
@@ -215,7 +216,7 @@ Sequence HUB_GENERAL::refresh() {
     if (T_CASH_go) T_CASH_go->transform().local_scale = {1, 1, 1};
     if (T_LEVEL) {
         const PrefStore* s = store();
-        SetTextos(*T_LEVEL, "LEVEL " + std::to_string(s ? s->get_int("V003") : 0), kYellow);
+        SetTextos(*T_LEVEL, "LEVEL " + std::to_string(s ? s->get(keys::V003) : 0), kYellow);
     }
     co_await wait(0.1);
     mostrar_exp();
@@ -229,7 +230,7 @@ void HUB_GENERAL::mostrar_exp() {
     if (!started_ || !s) return;
 
     // In a double: the requirements of the top levels are beyond what a float holds exactly.
-    double xp = s->get_float("V002");
+    double xp = s->get(keys::V002);
     bool gained = false;
     std::optional<double> need = experience_for_next_level(NIVEL);
     while (need && xp >= *need) {
@@ -239,8 +240,8 @@ void HUB_GENERAL::mostrar_exp() {
         need = experience_for_next_level(NIVEL);
     }
     if (gained) {
-        s->set_float("V002", static_cast<float>(xp));
-        s->set_int("V003", NIVEL);
+        s->set(keys::V002, static_cast<float>(xp));
+        s->set(keys::V003, NIVEL);
         if (LOAD_CARTEL) LOAD_CARTEL->go_CARTELES2(1, 6);
         log_line("EL NIVEL ACTUAL ES: " + std::to_string(NIVEL));
     }
@@ -256,7 +257,7 @@ void HUB_GENERAL::mostrar_exp() {
         if (!std::isfinite(progress)) progress = 0;
         BARRA->transform().local_scale.x = progress;
     }
-    if (T_LEVEL) SetTextos(*T_LEVEL, "LEVEL " + std::to_string(s->get_int("V003")), kYellow);
+    if (T_LEVEL) SetTextos(*T_LEVEL, "LEVEL " + std::to_string(s->get(keys::V003)), kYellow);
     if (LOAD_CARTEL) LOAD_CARTEL->load_cartel_3();
 }
 
@@ -302,19 +303,19 @@ Sequence HUB_GENERAL::spark_burst() {
 void HUB_GENERAL::CRONOMETRO() {
     PrefStore* s = store();
     if (!s) return;
-    if (s->get_int("V004") > 0 && !RULETA_ARRIBA) mostrarruleta(true);
+    if (s->get(keys::V004) > 0 && !RULETA_ARRIBA) mostrarruleta(true);
 
     // Without a wall clock no time passes: the countdowns neither run nor run out.
     const WallClock* clock = world().service<WallClock>();
     if (clock) fechaatual = clock->now();
     const Culture& culture = culture_of(world());
-    auto end_of = [&](const char* key, std::string& reported) -> std::optional<DateTime> {
+    auto end_of = [&](const StringKey& key, std::string& reported) -> std::optional<DateTime> {
         if (!clock) return std::nullopt;
-        const std::string text = s->get_string(key);
+        const std::string text = s->get(key);
         std::optional<DateTime> end = culture.parse_date_time(text);
         if (!end && text != reported) {
             reported = text;
-            log_line("HUD: \"" + std::string(key) + "\" holds \"" + text.substr(0, 40) +
+            log_line("HUD: \"" + std::string(key.name()) + "\" holds \"" + text.substr(0, 40) +
                      "\", not a date; its countdown is not shown");
         }
         return end;
@@ -322,31 +323,31 @@ void HUB_GENERAL::CRONOMETRO() {
 
     if (boost_running()) {
         look_doubling_on();
-        if (std::optional<DateTime> end = end_of("V0013", bad_boost_date_)) {
+        if (std::optional<DateTime> end = end_of(keys::V0013, bad_boost_date_)) {
             cuentaatras = end->seconds_since(fechaatual);
             const std::string text = split_countdown() + (betmax ? "\nX4" : "\nX2");
             if (T_XPX2) SetTextos(*T_XPX2, text, kRed);
             if (cuentaatras < 0) {
                 look_doubling_off();
-                s->delete_key("V0013");
+                s->erase(keys::V0013);
                 if (T_XPX2) SetTextos(*T_XPX2, "", kRed);
             }
         }
     }
 
-    if (s->get_int("V0020") != 1) {
+    if (s->get(keys::V0020) != 1) {
         if (SALE) SALE->set_active(false);
         return;
     }
     if (SALE) SALE->set_active(true);
-    std::optional<DateTime> end = end_of("V0006", bad_sale_date_);
+    std::optional<DateTime> end = end_of(keys::V0006, bad_sale_date_);
     if (!end) return;
     cuentaatras = end->seconds_since(fechaatual);
     const std::string text = split_countdown();
     if (T_OFERTATIME) SetTextos(*T_OFERTATIME, text, kYellow);
     if (LOAD_CARTEL) LOAD_CARTEL->TIMER(at_least_two_digits(minutos) + ":" + at_least_two_digits(segundos));
     if (cuentaatras < 0) {
-        s->set_int("V0020", 0);
+        s->set(keys::V0020, 0);
         if (T_OFERTA) SetTextos(*T_OFERTA, "SALE", kYellow);
     }
 }
@@ -356,8 +357,10 @@ void HUB_GENERAL::CRONOMETRO() {
 void HUB_GENERAL::cambiarsonido(int valor) {
     PrefStore* s = store();
     if (!s) return;
-    if (valor != 0) s->set_int("V0021", (s->get_int("V0021") + 1) % 2);
-    if (sonido) sonido->set_active(s->get_int("V0021") == 1);
+    // Wide enough that a restored INT32_MAX flips like any other odd value instead of overflowing.
+    if (valor != 0)
+        s->set(keys::V0021, static_cast<std::int32_t>((std::int64_t{s->get(keys::V0021)} + 1) % 2));
+    if (sonido) sonido->set_active(s->get(keys::V0021) == 1);
 }
 
 }  // namespace zel

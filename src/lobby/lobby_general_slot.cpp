@@ -5,6 +5,7 @@
 #include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "popups/load_cartel.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 #include "state/start_steps.h"
 
@@ -16,7 +17,7 @@ void LOBBY_GENERAL_SLOT::awake() {
     if (!store) return;
     const WallClock* clock = world().service<WallClock>();
     const DateTime now = clock ? clock->now() : DateTime{};
-    first_launch_ = !store->has_key("V003");
+    first_launch_ = !store->has(keys::V003);
     run_lobby_start(*store, {kInstalledVersion, true, lobby_start_dates(now, culture_of(world()))});
 }
 

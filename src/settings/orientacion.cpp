@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 #include "engine/world.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -35,7 +36,7 @@ void ORIENTACION::start() {
     if (cam && cam->size != 0) upright_size_ = std::fabs(cam->size);
     // The upside-down picture carries over scene loads within a run.
     const PrefStore* store = world().service<PrefStore>();
-    if (store && store->get_int("DEV_POS") == 2) {
+    if (store && store->get(keys::DEV_POS) == 2) {
         if (cam) cam->size = -upright_size_;
         DEV_POS = 2;
     }
@@ -43,7 +44,7 @@ void ORIENTACION::start() {
 
 void ORIENTACION::update() {
     const PrefStore* store = world().service<PrefStore>();
-    const bool automatic = store && store->get_int("V0041") == 1;
+    const bool automatic = store && store->get(keys::V0041) == 1;
     if (bloqueo || !automatic) {
         return_upright();
     } else {
@@ -111,8 +112,8 @@ void ORIENTACION::turn(bool upside_down) {
 void ORIENTACION::store_position(int value) {
     // Written only when it changes: the store is the player's file, and this runs every frame.
     PrefStore* store = world().service<PrefStore>();
-    if (store && (!store->has_key("DEV_POS") || store->get_int("DEV_POS") != value))
-        store->set_int("DEV_POS", value);
+    if (store && (!store->has(keys::DEV_POS) || store->get(keys::DEV_POS) != value))
+        store->set(keys::DEV_POS, value);
 }
 
 Sequence ORIENTACION::camera_turn(float from, float to) {

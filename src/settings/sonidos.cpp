@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -35,7 +36,7 @@ void SONIDOS::play(int n, float volume, float pitch) {
         return;
     }
     const PrefStore* store = world().service<PrefStore>();
-    if (!store || store->get_int("V0021") != 1) return;
+    if (!store || store->get(keys::V0021) != 1) return;
     played_.push_back({n, volume, pitch});
 }
 

@@ -2,13 +2,14 @@
 
 #include "engine/render_components.h"
 #include "engine/world.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
 
 void vibreo::start() {
     const PrefStore* store = world().service<PrefStore>();
-    if (store && store->get_int("V0017") == 9) return;
+    if (store && store->get(keys::V0017) == 9) return;
     invoke_repeating([this] { swap_colour(); }, 0, kPeriod);
 }
 

@@ -25,6 +25,7 @@
 #include "slots/slot_c.h"
 #include "slots/stored_weight_table.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel::sim {
@@ -145,12 +146,12 @@ GameReport run_game_path(int machine, const GameOptions& options) {
     PrefStore& store = session.store();
     World& world = session.world();
     HeadlessPlatform platform(world);
-    store.set_int("V0017", machine);
-    store.set_int("V003", options.level);
-    store.set_int("V0021", 1);
+    store.set(keys::V0017, machine);
+    store.set(keys::V003, options.level);
+    store.set(keys::V0021, 1);
     if (options.bet) {
         const auto at = std::find(kBetLadder.begin(), kBetLadder.end(), *options.bet);
-        if (at != kBetLadder.end()) store.set_int("V0019", static_cast<int>(at - kBetLadder.begin()));
+        if (at != kBetLadder.end()) store.set(keys::V0019, static_cast<int>(at - kBetLadder.begin()));
     }
     write_balance(store, options.balance);
     world.load_scene(kSlotScene);
@@ -191,7 +192,8 @@ GameReport run_game_path(int machine, const GameOptions& options) {
         return it->second;
     };
 
-    const std::string spin_key = "SPIN" + std::to_string(machine);
+    const std::optional<IntKey> spin_key = keys::spin_count(machine);
+    const auto paid_spins = [&] { return spin_key ? std::int64_t{store.get(*spin_key)} : 0; };
     PaidSpinRecord rec;
     bool rec_open = false;
     bool rec_has_bonus = false;
@@ -321,7 +323,7 @@ GameReport run_game_path(int machine, const GameOptions& options) {
     if (s->girando) current = spin_started();
     int previous_stops = stops_down();
     double quiet_for = 0;
-    std::int64_t last_spins = store.get_int(spin_key);
+    std::int64_t last_spins = paid_spins();
     while (true) {
         if (paid >= options.spins && c->SPIN_HOLD) c->SPIN_HOLD = false;
         platform.run_frames(1);
@@ -334,7 +336,7 @@ GameReport run_game_path(int machine, const GameOptions& options) {
             current = spin_started();
         }
         previous_stops = stops;
-        const std::int64_t count = store.get_int(spin_key);
+        const std::int64_t count = paid_spins();
         quiet_for = count != last_spins || s->girando ? 0 : quiet_for + HeadlessPlatform::kStep;
         last_spins = count;
         if (idle()) {

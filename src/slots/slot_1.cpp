@@ -27,6 +27,7 @@
 #include "slots/slot_loadsymbol.h"
 #include "slots/trazos.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -46,11 +47,11 @@ constexpr float kRowAngle[3] = {22.5f, 0.0f, -22.5f};
 void SLOT_1::start() {
     PrefStore* store = world().service<PrefStore>();
     if (store) {
-        const int stored = store->get_int("V0017");
+        const int stored = store->get(keys::V0017);
         IDSLOT = valid_machine(stored) ? stored : 1;
-        store->set_int("V0017", IDSLOT);
-        store->set_int("V0024", IDSLOT);
-        if (store->get_float("V0026") > 5) store->set_float("V0026", 5);
+        store->set(keys::V0017, IDSLOT);
+        store->set(keys::V0024, IDSLOT);
+        if (store->get(keys::V0026) > 5) store->set(keys::V0026, 5.0f);
     }
     if (cargar) cargar->cargartodo(IDSLOT);
     if (premios) premios->cargarpremios(IDSLOT);
@@ -102,13 +103,13 @@ void SLOT_1::respin(int valor) {
     if (trazos) trazos->start_sequence(trazos->cambiarcolor2(valor));
     SPINFREE = 1;
     RESPIN = valor;
-    if (PrefStore* store = world().service<PrefStore>()) store->set_int("V0014", 1);
+    if (PrefStore* store = world().service<PrefStore>()) store->set(keys::V0014, 1);
 }
 
 void SLOT_1::cambiarspin(int valor, bool boo) {
     if (valor > 0 && SONIDO) SONIDO->sonar(IDSLOT == 8 ? 48 : 19);
     SPINFREE += valor;
-    if (PrefStore* store = world().service<PrefStore>()) store->set_int("V0014", SPINFREE);
+    if (PrefStore* store = world().service<PrefStore>()) store->set(keys::V0014, SPINFREE);
     if (boo && SLOTC) SLOTC->FREESPINMETHO();
 }
 
@@ -130,8 +131,10 @@ void SLOT_1::draw_stop_modes() {
     inthuerco = modes.threshold;
     if (T_Debug && store) {
         const std::string id = std::to_string(IDSLOT);
-        const int spins = store->get_int("SPIN" + id);
-        const float won = store->get_float("MAQ" + id);
+        const std::optional<IntKey> spin_key = keys::spin_count(IDSLOT);
+        const std::optional<FloatKey> wins_key = keys::machine_wins(IDSLOT);
+        const int spins = spin_key ? store->get(*spin_key) : 0;
+        const float won = wins_key ? store->get(*wins_key) : 0.0f;
         const double ratio = spins != 0 ? static_cast<double>(won) / spins : 0.0;
         const std::string ratio_text = culture_of(world()).plain(ratio);
         SetTextos(*T_Debug,
@@ -162,8 +165,9 @@ Sequence SLOT_1::girar_spin2() {
     if (botones_luz) botones_luz->set_active(false);
     if (trazos) trazos->salir = true;
     PrefStore* store = world().service<PrefStore>();
-    const std::string id = std::to_string(IDSLOT);
-    if (SPINFREE == 0 && store) store->set_int("SPIN" + id, store->get_int("SPIN" + id) + 1);
+    if (SPINFREE == 0 && store) {
+        if (std::optional<IntKey> spins = keys::spin_count(IDSLOT)) store->add_saturating(*spins, 1);
+    }
 
     if (RESPIN == -1) {
         if (SONIDO) SONIDO->sonarSPIN(IDSLOT);

@@ -20,13 +20,14 @@
 #include "slots/rules/machine_catalogue.h"
 #include "slots/slot_1.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
 int SLOT_C::machine() const {
     if (SLOT) return SLOT->IDSLOT;
     const PrefStore* store = world().service<PrefStore>();
-    const int id = store ? store->get_int("V0017") : 1;
+    const int id = store ? store->get(keys::V0017) : 1;
     return valid_machine(id) ? id : 1;
 }
 
@@ -41,7 +42,7 @@ void SLOT_C::open_store() {
 void SLOT_C::start() {
     SPIN_HOLD = false;
     PrefStore* store = world().service<PrefStore>();
-    NIVEL = store ? store->get_int("V003") : 0;
+    NIVEL = store ? store->get(keys::V003) : 0;
     listdemon = kBetLadder;
     listXP = kPointWeights;
     num_listdemon = kTopBetIndex;
@@ -53,7 +54,7 @@ void SLOT_C::start() {
             BONUS9 = panel.get<BONUS_9>();
         }
     } else {
-        IDDENOM = store ? store->get_int("V0019") : 0;
+        IDDENOM = store ? store->get(keys::V0019) : 0;
         cambiardenom(0);
     }
     show_denom();
@@ -83,7 +84,7 @@ void SLOT_C::cambiardenom2(int valor) {
     show_denom();
     if (SLOT) SLOT->cambiarpremios();
     if (change.max_bet_hint && HUB) HUB->XP_FOR_BETMAX(*change.max_bet_hint);
-    if (store) store->set_int("V0019", IDDENOM);
+    if (store) store->set(keys::V0019, IDDENOM);
 }
 
 void SLOT_C::cambiarbet() {
@@ -92,7 +93,7 @@ void SLOT_C::cambiarbet() {
 
 float SLOT_C::experiencia(int denom) const {
     const PrefStore* store = world().service<PrefStore>();
-    const bool boost = store && store->has_key("V0013");
+    const bool boost = store && store->has(keys::V0013);
     return spin_experience(denom, boost, HUB ? HUB->betmax_r() : 1);
 }
 
@@ -101,7 +102,7 @@ void SLOT_C::take_bet() {
     PrefStore* store = world().service<PrefStore>();
     if (store) {
         add_to_balance(*store, -static_cast<std::int64_t>(DENOM));
-        store->set_float("V002", store->get_float("V002") + experiencia(DENOM));
+        store->set(keys::V002, store->get(keys::V002) + experiencia(DENOM));
     }
     if (HUB) HUB->ganar_exp();
     if (SLOT) SLOT->cambiarpremios();
@@ -195,7 +196,7 @@ Sequence SLOT_C::bonnus() {
 
 Sequence SLOT_C::transferir() {
     PrefStore* store = world().service<PrefStore>();
-    const std::string maq = "MAQ" + std::to_string(machine());
+    const std::optional<FloatKey> maq = keys::machine_wins(machine());
     const auto xp = static_cast<double>(listXP[static_cast<std::size_t>(IDDENOM)]);
 
     if (SLOT && SLOT->BONUS_) {
@@ -210,8 +211,8 @@ Sequence SLOT_C::transferir() {
         start_sequence(MARCARWIN(WIN));
         if (store) {
             add_to_balance(*store, coins);
-            store->set_float("V0026", static_cast<float>(store->get_float("V0026") + WIN / DENOM * xp));
-            store->set_float(maq, static_cast<float>(store->get_float(maq) + WIN / DENOM));
+            store->set(keys::V0026, static_cast<float>(store->get(keys::V0026) + WIN / DENOM * xp));
+            if (maq) store->set(*maq, static_cast<float>(store->get(*maq) + WIN / DENOM));
         }
         if (HUB) HUB->mostrar_exp();
         if (comparte) comparte->mostrar(coins, POSICION_VERTICAL);
@@ -231,11 +232,11 @@ Sequence SLOT_C::transferir() {
     start_sequence(MARCARWIN(static_cast<double>(coins)));
     if (store) {
         add_to_balance(*store, coins);
-        store->set_float("V0026", static_cast<float>(store->get_float("V0026") + multiples * xp));
+        store->set(keys::V0026, static_cast<float>(store->get(keys::V0026) + multiples * xp));
     }
     if (HUB) HUB->mostrar_exp();
     co_await wait(0.1);
-    if (store) store->set_float(maq, static_cast<float>(store->get_float(maq) + multiples));
+    if (store && maq) store->set(*maq, static_cast<float>(store->get(*maq) + multiples));
 
     switch (win_tier(static_cast<float>(multiples))) {
         case WinTier::Mega:

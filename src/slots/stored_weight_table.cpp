@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "slots/rules/machine_catalogue.h"
+#include "state/keys.h"
 
 namespace zel {
 
@@ -15,17 +16,18 @@ WeightTable load_weight_table(const PrefStore& store, int machine) {
                  "; using machine 1's defaults");
         return built_in_weight_table(1);
     }
-    const std::string key = "M" + std::to_string(machine);
+    const StringKey key = *keys::weight_table(machine);
     std::string why;
-    const std::optional<PrefType> type = store.type_of(key);
+    const std::optional<PrefType> type = store.type_of(key.name());
     if (!type) {
         why = "it is missing";
     } else if (*type != PrefType::String) {
         why = "it is stored as " + std::string(type_name(*type)) + ", not text";
-    } else if (auto t = parse_weight_table(machine, store.get_string(key), &why)) {
+    } else if (auto t = parse_weight_table(machine, store.get(key), &why)) {
         return *t;
     }
-    log_line("weight table \"" + key + "\" not used (" + why + "); using the machine's defaults");
+    log_line("weight table \"" + std::string(key.name()) + "\" not used (" + why +
+             "); using the machine's defaults");
     return built_in_weight_table(machine);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "state/keys.h"
 
 namespace zel {
 
@@ -20,16 +21,16 @@ std::optional<std::int64_t> parse_int64(std::string_view text) {
 }
 
 std::int64_t read_balance(const PrefStore& store) {
-    const PrefValue* v = store.find(kBalanceKey);
+    const PrefValue* v = store.find(keys::V1000.name());
     if (v == nullptr) return 0;
     if (const std::string* s = std::get_if<std::string>(v)) {
         if (std::optional<std::int64_t> n = parse_int64(*s)) return *n;
         std::string shown = s->substr(0, 40);
-        log_line("balance: \"" + std::string(kBalanceKey) + "\" holds \"" + shown +
+        log_line("balance: \"" + std::string(keys::V1000.name()) + "\" holds \"" + shown +
                  (s->size() > 40 ? "...\"" : "\"") + ", not a whole number; reading 0 coins");
         return 0;
     }
-    log_line("balance: \"" + std::string(kBalanceKey) + "\" is stored as " +
+    log_line("balance: \"" + std::string(keys::V1000.name()) + "\" is stored as " +
              std::string(type_name(pref_type(*v))) + ", not text; reading 0 coins");
     return 0;
 }
@@ -38,7 +39,7 @@ void write_balance(PrefStore& store, std::int64_t coins) {
     char buf[24];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, coins);
     (void)ec;  // 24 bytes always hold an int64
-    store.set_string(kBalanceKey, std::string_view(buf, static_cast<std::size_t>(ptr - buf)));
+    store.set(keys::V1000, std::string_view(buf, static_cast<std::size_t>(ptr - buf)));
 }
 
 std::int64_t add_to_balance(PrefStore& store, std::int64_t delta) {

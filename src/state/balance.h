@@ -10,8 +10,6 @@
 
 namespace zel {
 
-inline constexpr std::string_view kBalanceKey = "V1000";
-
 // The decimal text of one signed 64-bit integer: an optional "-" and digits, nothing else (no spaces,
 // no "+", no separators); nothing when the text is anything else or out of range.
 std::optional<std::int64_t> parse_int64(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <utility>
 
 namespace zel {
@@ -34,17 +35,6 @@ bool same_value(const PrefValue& a, const PrefValue& b) {
     }
     return a == b;
 }
-
-namespace {
-
-template <typename T>
-T get_as(const PrefValue* v) {
-    if (v == nullptr) return T{};
-    const T* t = std::get_if<T>(v);
-    return t != nullptr ? *t : T{};
-}
-
-}  // namespace
 
 PrefStore::PrefStore() = default;
 
@@ -78,6 +68,29 @@ std::string PrefStore::get_string(std::string_view key) const {
 }
 bool PrefStore::get_bool(std::string_view key) const {
     return get_as<bool>(find(key));
+}
+
+namespace {
+
+template <typename N>
+N saturating_sum(N a, N b) {
+    N sum{};
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<N>::max() : std::numeric_limits<N>::min();
+}
+
+}  // namespace
+
+std::int32_t PrefStore::add_saturating(const IntKey& key, std::int32_t delta) {
+    const std::int32_t after = saturating_sum(get(key), delta);
+    set(key, after);
+    return after;
+}
+
+std::int64_t PrefStore::add_saturating(const LongKey& key, std::int64_t delta) {
+    const std::int64_t after = saturating_sum(get(key), delta);
+    set(key, after);
+    return after;
 }
 
 bool PrefStore::has_key(std::string_view key) const {

@@ -9,14 +9,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
 
-namespace zel {
+#include "state/pref_key.h"
 
-enum class PrefType { Int, Float, Long, String, Bool };
+namespace zel {
 
 // One stored value. The alternatives are in the order of PrefType, so index() converts to it.
 using PrefValue = std::variant<std::int32_t, float, std::int64_t, std::string, bool>;
@@ -53,8 +54,35 @@ public:
     PrefStore& operator=(PrefStore&&) noexcept;
     ~PrefStore();
 
-    // A get of a type other than the one last stored under the key gives that type's default, exactly
-    // like an absent key: 0, 0.0, empty text, false.
+    // The game's own keys (state/keys.h): each read and written with the type it is kept with.
+    template <typename T>
+    T get(const PrefKey<T>& key) const {
+        return get_as<T>(find(key.name()));
+    }
+    template <typename T, PrefValueFor<T> V>
+    void set(const PrefKey<T>& key, V&& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            set_string(key.name(), std::string_view(value));
+        } else {
+            set_value(key.name(), PrefValue(T{static_cast<V&&>(value)}));
+        }
+    }
+    template <typename T>
+    bool has(const PrefKey<T>& key) const {
+        return has_key(key.name());
+    }
+    template <typename T>
+    void erase(const PrefKey<T>& key) {
+        delete_key(key.name());
+    }
+    // Adds delta to a counter, stopping at the type's limits instead of overflowing; an absent key or
+    // one stored with another type counts from 0. Returns the new value.
+    std::int32_t add_saturating(const IntKey& key, std::int32_t delta);
+    std::int64_t add_saturating(const LongKey& key, std::int64_t delta);
+
+    // Any key by name, for what really is arbitrary: the server restore, the driver's commands and
+    // diagnostics. A get of a type other than the one last stored under the key gives that type's
+    // default, exactly like an absent key: 0, 0.0, empty text, false.
     std::int32_t get_int(std::string_view key) const;
     float get_float(std::string_view key) const;
     std::int64_t get_long(std::string_view key) const;
@@ -86,6 +114,13 @@ public:
     std::size_t retry_unsaved();
 
 private:
+    template <typename T>
+    static T get_as(const PrefValue* v) {
+        if (v == nullptr) return T{};
+        const T* t = std::get_if<T>(v);
+        return t != nullptr ? *t : T{};
+    }
+
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
