@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "hud_fixture.h"
+#include "state/keys.h"
 
 namespace zel::testing {
 namespace {
@@ -320,6 +322,10 @@ TEST(Hud, SoundIndicatorFollowsTheSettingAndTheToggle) {
     hud.hub().cambiarsonido(1);
     EXPECT_EQ(hud.store.get_int("V0021"), 0);
     EXPECT_FALSE(hud.active("sonido"));
+    // A restored odd value flips to off like 1 does, without overflowing on the way.
+    hud.store.set(keys::V0021, std::numeric_limits<std::int32_t>::max());
+    hud.hub().cambiarsonido(1);
+    EXPECT_EQ(hud.store.get(keys::V0021), 0);
 }
 
 TEST(Hud, AScreenTallerThanNineBySixteenIsLetterboxed) {

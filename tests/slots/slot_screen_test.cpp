@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "bonus/bonus_9.h"
@@ -15,6 +16,7 @@
 #include "slots/rules/evaluation.h"
 #include "slots/slot_line.h"
 #include "slots/slot_loadsymbol.h"
+#include "state/keys.h"
 
 namespace zel::testing {
 namespace {
@@ -85,6 +87,18 @@ TEST(SlotScreen, APaidSpinTakesTheBetStopsOnTheForcedWindowAndCreditsItsPrize) {
                         static_cast<float>(c.multiples));
         EXPECT_FLOAT_EQ(screen.store.get_float("V002"), 1.0f) << "a 25-coin spin earns one point";
     }
+}
+
+TEST(SlotScreen, ASpinCountAtItsLimitStaysThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    SlotScreen screen(2);
+    const IntKey spins = *keys::spin_count(2);
+    screen.store.set(spins, kMax - 1);
+    ASSERT_TRUE(screen.spin(middle({1, 3, 5})));
+    EXPECT_EQ(screen.store.get(spins), kMax);
+    ASSERT_TRUE(screen.spin(middle({1, 3, 5})));
+    EXPECT_EQ(screen.store.get(spins), kMax);
+    EXPECT_EQ(screen.store.get(*keys::spin_count(1)), 0) << "only the machine played counts";
 }
 
 std::string pay(SlotScreen& screen, int k) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "slots/rules/default_weight_tables.h"
 #include "state/data_renew.h"
+#include "state/keys.h"
 
 namespace zel {
 namespace {
@@ -257,6 +259,15 @@ TEST(StartBookkeeping, PicksTheInvitationOrRatePopup) {
         EXPECT_EQ(b.popup.popup, c.popup);
         EXPECT_EQ(b.popup.reset_rate_page, c.popup == kPopupRateGame);
     }
+}
+
+TEST(StartBookkeeping, AStartCountAtItsLimitStaysThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    Bookkept b = bookkeep(kMax, 0, 0);
+    EXPECT_EQ(b.store.get(keys::V0011), kMax);
+    EXPECT_EQ(b.popup.popup, std::nullopt) << "2147483647 is a multiple of neither 7 nor 12";
+    b.popup = run_start_bookkeeping(b.store);
+    EXPECT_EQ(b.store.get(keys::V0011), kMax);
 }
 
 TEST(StartBookkeeping, ClearsRunKeysAndCopiesTheBalance) {
