@@ -12,13 +12,14 @@
 #include "scenes/slot_scene.h"
 #include "session/game_session.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace {
 
 struct Screen {
     Screen() : store(session.store()), world(session.world()), platform(world) {
-        store.set_int("V0017", 1);
+        store.set(zel::keys::V0017, 1);
         zel::write_balance(store, 1'000'000);
         world.load_scene(zel::kSlotScene);
         platform.run_frames(30);

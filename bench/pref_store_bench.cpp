@@ -8,11 +8,14 @@
 
 #include "platform/store/sqlite_pref_backend.h"
 #include "slots/rules/default_weight_tables.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr zel::IntKey kSpins3 = zel::keys::kSpinCounts[2];
 
 // A fresh profile file holding about as many keys as a real player's, removed afterwards.
 class BenchFile {
@@ -33,8 +36,8 @@ private:
 
 void fill_like_a_player(zel::PrefStore& store) {
     for (int i = 0; i < 150; ++i) store.set_int("KEY" + std::to_string(i), i);
-    for (int m = 1; m <= 9; ++m) store.set_string("M" + std::to_string(m), zel::default_weight_table(m));
-    store.set_string("V1000", "123456789012");
+    for (int m = 1; m <= 9; ++m) store.set(*zel::keys::weight_table(m), zel::default_weight_table(m));
+    store.set(zel::keys::V1000, "123456789012");
 }
 
 void BM_SetIntSqlite(benchmark::State& state) {
@@ -42,7 +45,7 @@ void BM_SetIntSqlite(benchmark::State& state) {
     zel::PrefStore store = zel::open_pref_store(file.path());
     fill_like_a_player(store);
     std::int32_t i = 0;
-    for (auto _ : state) store.set_int("SPIN3", ++i);  // a new value each time, so every set is written
+    for (auto _ : state) store.set(kSpins3, ++i);  // a new value each time, so every set is written
 }
 BENCHMARK(BM_SetIntSqlite);
 
@@ -51,7 +54,7 @@ void BM_SetStringSqlite(benchmark::State& state) {
     zel::PrefStore store = zel::open_pref_store(file.path());
     fill_like_a_player(store);
     std::int64_t coins = 5'000'000'000;
-    for (auto _ : state) store.set_string("V1000", std::to_string(++coins));
+    for (auto _ : state) store.set(zel::keys::V1000, std::to_string(++coins));
 }
 BENCHMARK(BM_SetStringSqlite);
 
@@ -63,7 +66,7 @@ void BM_SetLongStringSqlite(benchmark::State& state) {
     char c = 0;
     for (auto _ : state) {
         table.back() = static_cast<char>('0' + (++c % 10));
-        store.set_string("M8", table);
+        store.set(zel::keys::kWeightTables[7], table);
     }
 }
 BENCHMARK(BM_SetLongStringSqlite);
@@ -72,7 +75,7 @@ void BM_SetSameIntSqlite(benchmark::State& state) {
     BenchFile file;
     zel::PrefStore store = zel::open_pref_store(file.path());
     fill_like_a_player(store);
-    for (auto _ : state) store.set_int("SPIN3", 7);  // unchanged: no disk write
+    for (auto _ : state) store.set(kSpins3, 7);  // unchanged: no disk write
 }
 BENCHMARK(BM_SetSameIntSqlite);
 
@@ -80,7 +83,7 @@ void BM_SetIntMemory(benchmark::State& state) {
     zel::PrefStore store;
     fill_like_a_player(store);
     std::int32_t i = 0;
-    for (auto _ : state) store.set_int("SPIN3", ++i);
+    for (auto _ : state) store.set(kSpins3, ++i);
 }
 BENCHMARK(BM_SetIntMemory);
 
@@ -88,8 +91,8 @@ void BM_GetInt(benchmark::State& state) {
     BenchFile file;
     zel::PrefStore store = zel::open_pref_store(file.path());
     fill_like_a_player(store);
-    store.set_int("SPIN3", 42);
-    for (auto _ : state) benchmark::DoNotOptimize(store.get_int("SPIN3"));
+    store.set(kSpins3, 42);
+    for (auto _ : state) benchmark::DoNotOptimize(store.get(kSpins3));
 }
 BENCHMARK(BM_GetInt);
 
@@ -97,7 +100,7 @@ void BM_GetString(benchmark::State& state) {
     BenchFile file;
     zel::PrefStore store = zel::open_pref_store(file.path());
     fill_like_a_player(store);
-    for (auto _ : state) benchmark::DoNotOptimize(store.get_string("V1000"));
+    for (auto _ : state) benchmark::DoNotOptimize(store.get(zel::keys::V1000));
 }
 BENCHMARK(BM_GetString);
 

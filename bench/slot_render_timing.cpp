@@ -14,6 +14,7 @@
 #include "session/game_session.h"
 #include "slots/slot_c.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 int main() {
@@ -22,8 +23,8 @@ int main() {
     zel::GameSession session;
     zel::PrefStore& store = session.store();
     zel::World& world = session.world();
-    store.set_int("V0017", 1);
-    store.set_int("V003", 1);
+    store.set(zel::keys::V0017, 1);
+    store.set(zel::keys::V003, 1);
     zel::write_balance(store, 1'000'000'000);
     zel::HeadlessPlatform platform(world, {540, 960});
     auto catalog = std::make_shared<zel::sdl::SpriteCatalog>(zel::sdl::default_asset_dir());

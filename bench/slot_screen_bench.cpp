@@ -9,14 +9,15 @@
 #include "slots/slot_1.h"
 #include "slots/slot_c.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace {
 
 struct Screen {
     explicit Screen(int machine) : store(session.store()), world(session.world()), platform(world) {
-        store.set_int("V0017", machine);
-        store.set_int("V003", 1);  // an existing player: the lobby does not seed a first launch
+        store.set(zel::keys::V0017, machine);
+        store.set(zel::keys::V003, 1);  // an existing player: the lobby does not seed a first launch
         zel::write_balance(store, 1'000'000'000);
         world.load_scene(zel::kSlotScene);
         platform.run_frames(30);

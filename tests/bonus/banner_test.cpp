@@ -9,6 +9,7 @@
 #include "bonus/banner_animation.h"
 #include "bonus/luces_cartel.h"
 #include "coin_stage.h"
+#include "state/keys.h"
 
 namespace zel::testing {
 namespace {
@@ -82,7 +83,7 @@ TEST(WinBanners, AWinBannerCountsUpOverASecondThenGoesWithItsOwnAnimation) {
 TEST(WinBanners, AFreeSpinBannerWaitsWhileTheFreeSpinsArePlayedThenGoes) {
     for (const char* name : {"FREESPIN", "FREESPIN_maq8"}) {
         CoinStage stage;
-        stage.store.set_int("V0014", 10);
+        stage.store.set(keys::V0014, 10);
         Banner b = make(stage, name, 10);
         b.cartel->SPINFREE = true;
         const bool eight = std::string(name) == "FREESPIN_maq8";
@@ -96,10 +97,10 @@ TEST(WinBanners, AFreeSpinBannerWaitsWhileTheFreeSpinsArePlayedThenGoes) {
         EXPECT_EQ(b.animation->speed, 0) << name << ": its animation is held";
         stage.platform.run_seconds(20);
         ASSERT_TRUE(alive(stage, name)) << name;
-        stage.store.set_int("V0014", 3);
+        stage.store.set(keys::V0014, 3);
         stage.platform.run_seconds(0.26);
         EXPECT_EQ(b.cartel->tx_win->text, shows(3)) << name;
-        stage.store.set_int("V0014", 0);
+        stage.store.set(keys::V0014, 0);
         stage.platform.run_seconds(0.26);
         if (eight) {
             EXPECT_TRUE(alive(stage, name)) << "machine 8 waits a second more";

@@ -24,6 +24,7 @@
 #include "scenes/hud_scene.h"
 #include "session/game_session.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel::testing {
@@ -81,8 +82,8 @@ public:
           platform(world, options.screen),
           clock(world) {
         write_balance(store, 1000);
-        store.set_int("V003", 1);
-        store.set_int("V0021", 1);
+        store.set(keys::V003, 1);
+        store.set(keys::V0021, 1);
         if (setup) setup(store);
         if (options.wall_clock) world.set_service<WallClock>(&clock);
         world.register_scene("hud", [](World& w) {

@@ -22,7 +22,7 @@ std::string red(const std::string& s) {
 }
 
 TEST(Hud, FirstRefreshShowsBalanceLevelAndCaptions) {
-    HudScreen hud([](PrefStore& s) { s.set_int("V003", 7); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V003, 7); });
     hud.run(0.3);
     EXPECT_EQ(hud.text("T_CASH"), yellow("@1,000"));
     EXPECT_EQ(hud.get<TextBox>("T_CASH").text_scale, 0.35f);
@@ -88,7 +88,7 @@ TEST(Hud, ARisingBalancePulsesTheCounterAndAFallingOneDoesNot) {
 }
 
 TEST(Hud, AMissingBalanceAtStartPulsesOnceTheFirstCoinsArrive) {
-    HudScreen hud([](PrefStore& s) { s.delete_key("V1000"); });
+    HudScreen hud([](PrefStore& s) { s.erase(keys::V1000); });
     hud.run(0.5);
     EXPECT_EQ(hud.text("T_CASH"), yellow("@0"));
     const Watch w = watch_change(hud, 1000, "@1,000", 1.0);
@@ -97,11 +97,11 @@ TEST(Hud, AMissingBalanceAtStartPulsesOnceTheFirstCoinsArrive) {
 
 TEST(Hud, ABrokenBalanceReadsZeroAndIsReportedOnce) {
     LogLines logs;
-    HudScreen hud([](PrefStore& s) { s.set_string("V1000", "12x"); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V1000, "12x"); });
     hud.run(2);
     EXPECT_EQ(hud.text("T_CASH"), yellow("@0"));
     EXPECT_EQ(logs.count("\"12x\""), 1);
-    EXPECT_EQ(hud.store.get_string("V1000"), "12x");  // left for whoever can mend it
+    EXPECT_EQ(hud.store.get(keys::V1000), "12x");  // left for whoever can mend it
 }
 
 TEST(Hud, LevelRuleRaisesLevelsOpensTheLevelPopupOnceAndFillsTheBar) {
@@ -128,13 +128,13 @@ TEST(Hud, LevelRuleRaisesLevelsOpensTheLevelPopupOnceAndFillsTheBar) {
     for (const Case& c : cases) {
         LogLines logs;
         HudScreen hud([&](PrefStore& s) {
-            s.set_int("V003", c.level);
-            s.set_float("V002", c.xp);
+            s.set(keys::V003, c.level);
+            s.set(keys::V002, c.xp);
         });
         hud.run(1.0);  // about ten refreshes, each running the rule
-        EXPECT_EQ(hud.store.get_int("V003"), c.level_after) << c.what;
+        EXPECT_EQ(hud.store.get(keys::V003), c.level_after) << c.what;
         EXPECT_EQ(hud.hub().NIVEL, c.level_after) << c.what;
-        EXPECT_FLOAT_EQ(hud.store.get_float("V002"), c.xp_after) << c.what;
+        EXPECT_FLOAT_EQ(hud.store.get(keys::V002), c.xp_after) << c.what;
         EXPECT_NEAR(hud.get<SpriteRenderer>("BARRA").object().transform().local_scale.x, c.bar, 1e-6)
             << c.what;
         EXPECT_EQ(hud.text("T_LEVEL"), yellow("LEVEL " + std::to_string(c.level_after))) << c.what;
@@ -147,20 +147,19 @@ TEST(Hud, LevelRuleRaisesLevelsOpensTheLevelPopupOnceAndFillsTheBar) {
 }
 
 TEST(Hud, ExperienceCreditedLaterIsTurnedIntoLevelsByTheSlotControllersCall) {
-    HudScreen hud([](PrefStore& s) { s.set_int("V003", 2); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V003, 2); });
     hud.run(0.5);
-    hud.store.set_float("V002", 100 + 150 + 10);  // levels 2 and 3, and 10 towards level 5
+    hud.store.set(keys::V002, 100.0f + 150 + 10);  // levels 2 and 3, and 10 towards level 5
     hud.hub().mostrar_exp();
-    EXPECT_EQ(hud.store.get_int("V003"), 4);
-    EXPECT_FLOAT_EQ(hud.store.get_float("V002"), 10);
+    EXPECT_EQ(hud.store.get(keys::V003), 4);
+    EXPECT_FLOAT_EQ(hud.store.get(keys::V002), 10);
     hud.run(1);
     EXPECT_EQ(hud.popup_requests(6), 1);
 }
 
 TEST(Hud, BoostCountdownShowsTheTimeLeftAndX2OrX4) {
-    HudScreen hud([](PrefStore& s) {
-        s.set_string("V0013", Culture::en_us().format_date_time(kNow.plus_seconds(3725)));
-    });
+    HudScreen hud(
+        [](PrefStore& s) { s.set(keys::V0013, Culture::en_us().format_date_time(kNow.plus_seconds(3725))); });
     hud.run(0.2);
     EXPECT_EQ(hud.text("T_XPX2"), red("01:02:05\nX2"));
     EXPECT_EQ(hud.get<SpriteRenderer>("barrax2").color, (Color{0.95f, 0.30f, 0.37f, 0.64f}));
@@ -183,7 +182,7 @@ TEST(Hud, BoostCountdownShowsTheTimeLeftAndX2OrX4) {
 
 TEST(Hud, ALongBoostShowsAllItsHours) {
     HudScreen hud([](PrefStore& s) {
-        s.set_string("V0013", Culture::en_us().format_date_time(kNow.plus_seconds(100 * 3600 + 1)));
+        s.set(keys::V0013, Culture::en_us().format_date_time(kNow.plus_seconds(100 * 3600 + 1)));
     });
     hud.run(0.2);
     EXPECT_EQ(hud.text("T_XPX2"), red("100:00:01\nX2"));
@@ -191,12 +190,12 @@ TEST(Hud, ALongBoostShowsAllItsHours) {
 
 TEST(Hud, ABoostExpiresAtTheFirstTickAWholeSecondPastItsEnd) {
     // The boost ended at kNow; the first tick comes half a second after that.
-    HudScreen hud([](PrefStore& s) { s.set_string("V0013", Culture::en_us().format_date_time(kNow)); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V0013, Culture::en_us().format_date_time(kNow)); });
     hud.run(0.5);
     EXPECT_EQ(hud.text("T_XPX2"), red("00:00:00\nX2"));
-    EXPECT_TRUE(hud.store.has_key("V0013"));
+    EXPECT_TRUE(hud.store.has(keys::V0013));
     hud.run(0.6);  // the tick a second and a half past the end
-    EXPECT_FALSE(hud.store.has_key("V0013"));
+    EXPECT_FALSE(hud.store.has(keys::V0013));
     EXPECT_EQ(hud.text("T_XPX2"), red(""));
     EXPECT_EQ(hud.get<SpriteRenderer>("barrax2").color, (Color{0.95f, 0.95f, 0.50f, 0.64f}));
     EXPECT_EQ(hud.get<SpriteRenderer>("storex2").material, "");
@@ -219,20 +218,20 @@ TEST(Hud, MaxBetDoublingWithoutABoostSwitchesTheBadge) {
 
 TEST(Hud, SaleBadgeCountsDownAndTheOfferEndsOnceItsTimeIsPast) {
     HudScreen hud([](PrefStore& s) {
-        s.set_int("V0020", 1);
-        s.set_string("V0006", Culture::en_us().format_date_time(kNow.plus_seconds(125)));
+        s.set(keys::V0020, 1);
+        s.set(keys::V0006, Culture::en_us().format_date_time(kNow.plus_seconds(125)));
     });
     hud.run(0.2);
     EXPECT_TRUE(hud.active("SALE"));
     EXPECT_EQ(hud.text("T_OFERTATIME"), yellow("00:02:05"));
     EXPECT_EQ(hud.popups().sale_countdown(), "02:05");
 
-    hud.store.set_string("V0006", Culture::en_us().format_date_time(kNow.plus_seconds(1)));
+    hud.store.set(keys::V0006, Culture::en_us().format_date_time(kNow.plus_seconds(1)));
     hud.run(1.0);  // the tick at one second: nothing left, not yet past
-    EXPECT_EQ(hud.store.get_int("V0020"), 1);
+    EXPECT_EQ(hud.store.get(keys::V0020), 1);
     EXPECT_EQ(hud.text("T_OFERTATIME"), yellow("00:00:00"));
     hud.run(1.0);  // one second past: the offer ends, the badge goes at the next tick
-    EXPECT_EQ(hud.store.get_int("V0020"), 0);
+    EXPECT_EQ(hud.store.get(keys::V0020), 0);
     EXPECT_EQ(hud.text("T_OFERTA"), yellow("SALE"));
     EXPECT_TRUE(hud.active("SALE"));
     hud.run(1.0);
@@ -240,7 +239,7 @@ TEST(Hud, SaleBadgeCountsDownAndTheOfferEndsOnceItsTimeIsPast) {
 }
 
 TEST(Hud, NoSaleMeansNoBadge) {
-    HudScreen hud([](PrefStore& s) { s.set_int("V0020", 0); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V0020, 0); });
     hud.run(1.2);
     EXPECT_FALSE(hud.active("SALE"));
 }
@@ -250,33 +249,33 @@ TEST(Hud, WithoutAWallClockNoCountdownRunsOut) {
     no_clock.wall_clock = false;
     HudScreen hud(
         [](PrefStore& s) {
-            s.set_string("V0013", Culture::en_us().format_date_time(kNow.plus_seconds(-3600)));
-            s.set_int("V0020", 1);
-            s.set_string("V0006", Culture::en_us().format_date_time(kNow.plus_seconds(-3600)));
+            s.set(keys::V0013, Culture::en_us().format_date_time(kNow.plus_seconds(-3600)));
+            s.set(keys::V0020, 1);
+            s.set(keys::V0006, Culture::en_us().format_date_time(kNow.plus_seconds(-3600)));
         },
         no_clock);
     hud.run(3);
-    EXPECT_TRUE(hud.store.has_key("V0013"));
-    EXPECT_EQ(hud.store.get_int("V0020"), 1);
+    EXPECT_TRUE(hud.store.has(keys::V0013));
+    EXPECT_EQ(hud.store.get(keys::V0020), 1);
     EXPECT_TRUE(hud.active("SALE"));
 }
 
 TEST(Hud, BrokenCountdownDatesAreReportedOnceAndKept) {
     LogLines logs;
     HudScreen hud([](PrefStore& s) {
-        s.set_string("V0013", "next tuesday");
-        s.set_int("V0020", 1);
-        s.set_string("V0006", "31/31/2026");
+        s.set(keys::V0013, "next tuesday");
+        s.set(keys::V0020, 1);
+        s.set(keys::V0006, "31/31/2026");
     });
     hud.run(3.5);
-    EXPECT_EQ(hud.store.get_string("V0013"), "next tuesday");
-    EXPECT_EQ(hud.store.get_int("V0020"), 1);
+    EXPECT_EQ(hud.store.get(keys::V0013), "next tuesday");
+    EXPECT_EQ(hud.store.get(keys::V0020), 1);
     EXPECT_EQ(logs.count("\"V0013\""), 1);
     EXPECT_EQ(logs.count("\"V0006\""), 1);
 }
 
 TEST(Hud, SlidesInAndShowsTheWheelButtonWhileTicketsRemain) {
-    HudScreen hud([](PrefStore& s) { s.set_int("V004", 1); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V004, 1); });
     GameObject& root = hud.hub().object();
     GameObject& wheel = *hud.world.find_any("RULETA");
     hud.platform.run_frames(1);
@@ -288,7 +287,7 @@ TEST(Hud, SlidesInAndShowsTheWheelButtonWhileTicketsRemain) {
     EXPECT_TRUE(hud.hub().RULETA_ARRIBA);
 
     // Slid out as the wheel does when the last ticket goes: hidden and switched off...
-    hud.store.set_int("V004", 0);
+    hud.store.set(keys::V004, 0);
     hud.hub().mostrarruleta(false);
     EXPECT_FALSE(hud.hub().RULETA_ARRIBA);
     hud.platform.run_frames(41);
@@ -297,30 +296,30 @@ TEST(Hud, SlidesInAndShowsTheWheelButtonWhileTicketsRemain) {
     hud.run(1.2);
     EXPECT_FALSE(wheel.active_in_hierarchy());
     // ...and back at the next one-second tick once a ticket is there.
-    hud.store.set_int("V004", 1);
+    hud.store.set(keys::V004, 1);
     hud.run(1.8);
     EXPECT_TRUE(wheel.active_in_hierarchy());
     EXPECT_FLOAT_EQ(wheel.transform().position().y, 0);
 }
 
 TEST(Hud, NoTicketsNoWheelButton) {
-    HudScreen hud([](PrefStore& s) { s.set_int("V004", 0); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V004, 0); });
     hud.run(2);
     EXPECT_FALSE(hud.active("RULETA"));
     EXPECT_FALSE(hud.hub().RULETA_ARRIBA);
 }
 
 TEST(Hud, SoundIndicatorFollowsTheSettingAndTheToggle) {
-    HudScreen hud([](PrefStore& s) { s.set_int("V0021", 0); });
+    HudScreen hud([](PrefStore& s) { s.set(keys::V0021, 0); });
     hud.run(0.1);
     EXPECT_FALSE(hud.active("sonido"));
     hud.hub().cambiarsonido(1);
-    EXPECT_EQ(hud.store.get_int("V0021"), 1);
+    EXPECT_EQ(hud.store.get(keys::V0021), 1);
     EXPECT_TRUE(hud.active("sonido"));
     hud.hub().cambiarsonido(0);
     EXPECT_TRUE(hud.active("sonido"));
     hud.hub().cambiarsonido(1);
-    EXPECT_EQ(hud.store.get_int("V0021"), 0);
+    EXPECT_EQ(hud.store.get(keys::V0021), 0);
     EXPECT_FALSE(hud.active("sonido"));
     // A restored odd value flips to off like 1 does, without overflowing on the way.
     hud.store.set(keys::V0021, std::numeric_limits<std::int32_t>::max());

@@ -10,6 +10,7 @@
 #include "engine/render_components.h"
 #include "settings/orientacion.h"
 #include "slots/slot_screen_fixture.h"
+#include "state/keys.h"
 
 namespace zel::testing {
 namespace {
@@ -19,8 +20,8 @@ ORIENTACION& handler(World& w) {
 }
 
 std::optional<int> stored_position(const PrefStore& store) {
-    if (!store.has_key("DEV_POS")) return std::nullopt;
-    return store.get_int("DEV_POS");
+    if (!store.has(keys::DEV_POS)) return std::nullopt;
+    return store.get(keys::DEV_POS);
 }
 
 std::string reading(Vec3 a) {
@@ -59,7 +60,7 @@ TEST(Orientacion, OnTheSlotScreenEachReadingTurnsThePictureOnlyStrictlyInsideIts
     };
     for (const Reading& c : cases) {
         SlotScreen s(1);  // opened upright
-        s.store.set_int("V0041", 1);
+        s.store.set(keys::V0041, 1);
         s.platform.tilt(c.a);
         s.platform.run_seconds(0.6);
         const ORIENTACION& o = handler(s.world);
@@ -75,15 +76,15 @@ TEST(Orientacion, AutomaticRotationOffOrTheBonusLockBringsASidewaysPictureUprigh
     // Automatic rotation switched off while upside down: it stays upside down.
     {
         SlotScreen s(1);
-        s.store.set_int("V0041", 1);
+        s.store.set(keys::V0041, 1);
         s.platform.tilt({0, 1, 0});
         s.platform.run_seconds(0.6);
-        s.store.set_int("V0041", 0);
+        s.store.set(keys::V0041, 0);
         s.platform.tilt({-1, 0, 0});
         s.platform.run_seconds(0.6);
         EXPECT_EQ(handler(s.world).DEV_POS, 2);
         EXPECT_EQ(handler(s.world).POSICION_H, 180);
-        EXPECT_EQ(s.store.get_int("DEV_POS"), 2);
+        EXPECT_EQ(s.store.get(keys::DEV_POS), 2);
         EXPECT_TRUE(s.slotc().POSICION_VERTICAL);
     }
     // Sideways, then the setting off, a setting other than 1, or the lock: back upright.
@@ -92,14 +93,14 @@ TEST(Orientacion, AutomaticRotationOffOrTheBonusLockBringsASidewaysPictureUprigh
         void (*apply)(SlotScreen&);
     };
     const Hold holds[] = {
-        {"setting off", [](SlotScreen& s) { s.store.set_int("V0041", 0); }},
-        {"setting 2", [](SlotScreen& s) { s.store.set_int("V0041", 2); }},
-        {"setting missing", [](SlotScreen& s) { s.store.delete_key("V0041"); }},
+        {"setting off", [](SlotScreen& s) { s.store.set(keys::V0041, 0); }},
+        {"setting 2", [](SlotScreen& s) { s.store.set(keys::V0041, 2); }},
+        {"setting missing", [](SlotScreen& s) { s.store.erase(keys::V0041); }},
         {"bonus lock", [](SlotScreen& s) { handler(s.world).bloqueo = true; }},
     };
     for (const Hold& h : holds) {
         SlotScreen s(1);
-        s.store.set_int("V0041", 1);
+        s.store.set(keys::V0041, 1);
         s.platform.tilt({-1, 0, 0});
         s.platform.run_seconds(0.6);
         ASSERT_EQ(handler(s.world).DEV_POS, -1) << h.what;
@@ -116,7 +117,7 @@ TEST(Orientacion, AutomaticRotationOffOrTheBonusLockBringsASidewaysPictureUprigh
     }
     // The lock lifted, the picture follows the device again.
     SlotScreen s(1);
-    s.store.set_int("V0041", 1);
+    s.store.set(keys::V0041, 1);
     handler(s.world).bloqueo = true;
     s.platform.tilt({-1, 0, 0});
     s.platform.run_seconds(0.6);
@@ -129,7 +130,7 @@ TEST(Orientacion, AutomaticRotationOffOrTheBonusLockBringsASidewaysPictureUprigh
 
 TEST(Orientacion, AnUpsideDownPictureCarriesOverASlotScreenReload) {
     SlotScreen s(1);
-    s.store.set_int("V0041", 1);
+    s.store.set(keys::V0041, 1);
     s.platform.tilt({0, 1, 0});
     s.platform.run_seconds(0.6);
     s.world.load_scene("slot_all");
@@ -147,9 +148,9 @@ class OtherScene {
 public:
     explicit OtherScene(std::optional<int> stored = std::nullopt, Vec3 held = {0, -1, 0})
         : store(session.store()), world(session.world()), platform(world) {
-        store.set_int("V0041", 1);
+        store.set(keys::V0041, 1);
         platform.tilt(held);
-        if (stored) store.set_int("DEV_POS", *stored);
+        if (stored) store.set(keys::DEV_POS, *stored);
         world.register_scene("ruleta", [](World& w) {
             GameObject& cam = w.create("Main Camera");
             cam.transform().local_position = {0, 0, -10};
@@ -187,13 +188,13 @@ TEST(Orientacion, ElsewhereTheCameraTurnsThroughItsCurveAndSidewaysChangesNothin
     EXPECT_FLOAT_EQ(s.size(), -5);
     EXPECT_EQ(s.orientacion().DEV_POS, 2);
     EXPECT_EQ(s.orientacion().POSICION_H, 180);
-    EXPECT_EQ(s.store.get_int("DEV_POS"), 2);
+    EXPECT_EQ(s.store.get(keys::DEV_POS), 2);
 
     s.platform.tilt({0, -1, 0});
     s.platform.run_seconds(0.6);
     EXPECT_FLOAT_EQ(s.size(), 5);
     EXPECT_EQ(s.orientacion().DEV_POS, 0);
-    EXPECT_EQ(s.store.get_int("DEV_POS"), 0);
+    EXPECT_EQ(s.store.get(keys::DEV_POS), 0);
 }
 
 TEST(Orientacion, AStoredUpsideDownStartsTheSceneUpsideDown) {

@@ -7,6 +7,7 @@
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "settings/vibracion.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -28,7 +29,7 @@ TEST(Vibracion, OnlyTheSettingOnGivesAPulse) {
 
 TEST(Vibracion, WithoutAMotorOrAStoreNothingHappens) {
     PrefStore store;
-    store.set_int("V0035", 1);
+    store.set(keys::V0035, 1);
     World world;
     world.set_service(&store);
     vibrar(world, 20);  // no motor installed

@@ -6,6 +6,7 @@
 #include "platform/headless/headless_platform.h"
 #include "session/game_session.h"
 #include "settings/vibreo.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel {
@@ -15,7 +16,7 @@ constexpr Color kDim{0.2f, 0.2f, 0.2f, 1}, kLit{1, 0.9f, 0.3f, 1}, kOff{0, 0, 0,
 
 struct Light {
     explicit Light(int machine) : store(session.store()), world(session.world()), platform(world) {
-        store.set_int("V0017", machine);
+        store.set(keys::V0017, machine);
         GameObject& o = world.create("LUZ");
         sprite = &o.add<SpriteRenderer>();
         sprite->color = kOff;

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 #include "slot_screen_fixture.h"
+#include "state/keys.h"
 
 namespace zel::testing {
 namespace {
@@ -44,9 +45,9 @@ TEST(SlotButtons, ShortAndLongPressesDoWhatThePlayerExpects) {
         press(screen, c.name, c.hold, c.release_on);
         screen.platform.run_seconds(10);
         EXPECT_EQ(screen.slotc().SPIN_HOLD, c.auto_spin) << c.name << " held " << c.hold;
-        EXPECT_GE(screen.store.get_int("SPIN1"), c.spins_after_10s) << c.name << " held " << c.hold;
+        EXPECT_GE(screen.store.get(*keys::spin_count(1)), c.spins_after_10s) << c.name << " held " << c.hold;
         if (!c.auto_spin) {
-            EXPECT_EQ(screen.store.get_int("SPIN1"), c.spins_after_10s);
+            EXPECT_EQ(screen.store.get(*keys::spin_count(1)), c.spins_after_10s);
         }
     }
 }
@@ -58,13 +59,13 @@ TEST(SlotButtons, APressDuringAutoSpinStopsItAndChangesNoBetWhileTheSpinRuns) {
         ASSERT_TRUE(screen.slotc().SPIN_HOLD);
         screen.platform.run_seconds(0.5);
         ASSERT_TRUE(screen.slotc().SPIN_BOO);
-        const int spins = screen.store.get_int("SPIN1");
+        const int spins = screen.store.get(*keys::spin_count(1));
         press(screen, name, 0.1, name);
         EXPECT_FALSE(screen.slotc().SPIN_HOLD) << name;
         EXPECT_EQ(screen.slotc().DENOM, 25) << name << ": the bet is locked while a spin runs";
         ASSERT_TRUE(screen.run_until_idle());
         screen.platform.run_seconds(5);
-        EXPECT_EQ(screen.store.get_int("SPIN1"), spins) << name << ": no spin after the one running";
+        EXPECT_EQ(screen.store.get(*keys::spin_count(1)), spins) << name << ": no spin after the one running";
         EXPECT_TRUE(screen.world.find("SPIN_NORMAL")->active_self()) << "the spin button shows released";
     }
 }
@@ -78,7 +79,7 @@ TEST(SlotButtons, BetButtonsStepAndMaxBetPicksTheHighestAffordable) {
     EXPECT_EQ(screen.slotc().DENOM, 5000000) << "down from the lowest wraps to the top";
     press(screen, "BETMAX", 0.1, "BETMAX");
     EXPECT_EQ(screen.slotc().DENOM, 5000);
-    EXPECT_EQ(screen.store.get_int("V0019"), 7);
+    EXPECT_EQ(screen.store.get(keys::V0019), 7);
     EXPECT_EQ(screen.get<TextBox>("T_DENOM").text, "<cash>5,000</cash>");
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render_components.h"
 #include "settings/orientacion.h"
 #include "slot_screen_fixture.h"
+#include "state/keys.h"
 
 namespace zel::testing {
 namespace {
@@ -16,7 +17,7 @@ constexpr float kEps = 1e-4f;
 // A slot screen that follows the device, on a screen of the given size.
 struct TurningScreen : SlotScreen {
     explicit TurningScreen(Vec2 screen = {540, 960}) : SlotScreen(1) {
-        store.set_int("V0041", 1);
+        store.set(keys::V0041, 1);
         if (screen == world.screen_size()) return;
         // The scene fits itself to the screen as it starts.
         platform.set_screen_size(screen);
@@ -152,7 +153,7 @@ TEST(SlotLayout, AChangeAskedForWhileAnotherRunsIsDropped) {
 TEST(SlotLayout, BackUprightWithThePanelsHiddenHidesThemAtOnceAndLeavesThemWhereTheyWere) {
     TurningScreen s;
     s.turn({-1, 0, 0});
-    s.store.set_int("V0041", 0);  // automatic rotation switched off: back upright
+    s.store.set(keys::V0041, 0);  // automatic rotation switched off: back upright
     s.platform.run_frames(1);
     EXPECT_FALSE(s.obj("INFO").active_self());
     EXPECT_FALSE(s.obj("torneo_float").active_self());

@@ -19,6 +19,7 @@
 #include "slots/slot_1.h"
 #include "slots/slot_c.h"
 #include "state/balance.h"
+#include "state/keys.h"
 #include "state/pref_store.h"
 
 namespace zel::testing {
@@ -31,9 +32,9 @@ public:
           culture(session.culture()),
           world(session.world()),
           platform(world) {
-        store.set_int("V0017", machine);
-        store.set_int("V003", 1);
-        store.set_int("V0021", 1);
+        store.set(keys::V0017, machine);
+        store.set(keys::V003, 1);
+        store.set(keys::V0021, 1);
         write_balance(store, balance);
         world.load_scene(kSlotScene);
         platform.run_seconds(0.5);  // start steps and the reels' first fill

@@ -45,7 +45,7 @@ TEST(SlotScreen, EachMachineOpensOnItsOwnFirstSymbols) {
         std::vector<int> expected;
         for (int s : symbols) expected.insert(expected.end(), {0, s, 0});
         EXPECT_EQ(shown(slot), expected) << "machine " << machine;
-        EXPECT_EQ(screen.store.get_int("V0024"), machine);
+        EXPECT_EQ(screen.store.get(keys::V0024), machine);
     }
 }
 
@@ -53,7 +53,7 @@ TEST(SlotScreen, AStoredMachineOutsideTheNineOpensMachineOne) {
     for (int stored : {0, 10, -3}) {
         SlotScreen screen(stored);
         EXPECT_EQ(screen.slot().IDSLOT, 1);
-        EXPECT_EQ(screen.store.get_int("V0017"), 1);
+        EXPECT_EQ(screen.store.get(keys::V0017), 1);
     }
 }
 
@@ -82,10 +82,9 @@ TEST(SlotScreen, APaidSpinTakesTheBetStopsOnTheForcedWindowAndCreditsItsPrize) {
         EXPECT_EQ(screen.slot().last_window()[1], c.window[1]);
         EXPECT_EQ(screen.balance(), before - bet + round_half_even(c.multiples * bet))
             << "machine " << c.machine;
-        EXPECT_EQ(screen.store.get_int("SPIN" + std::to_string(c.machine)), 1);
-        EXPECT_FLOAT_EQ(screen.store.get_float("MAQ" + std::to_string(c.machine)),
-                        static_cast<float>(c.multiples));
-        EXPECT_FLOAT_EQ(screen.store.get_float("V002"), 1.0f) << "a 25-coin spin earns one point";
+        EXPECT_EQ(screen.store.get(*keys::spin_count(c.machine)), 1);
+        EXPECT_FLOAT_EQ(screen.store.get(*keys::machine_wins(c.machine)), static_cast<float>(c.multiples));
+        EXPECT_FLOAT_EQ(screen.store.get(keys::V002), 1.0f) << "a 25-coin spin earns one point";
     }
 }
 
@@ -154,7 +153,7 @@ TEST(SlotScreen, TheSpinFollowsItsTimetable) {
 TEST(SlotScreen, ASpinVibratesAtItsStartAndAtEachStopOnlyWhileVibrationIsOn) {
     for (int setting : {1, 0}) {
         SlotScreen screen(1);
-        screen.store.set_int("V0035", setting);
+        screen.store.set(keys::V0035, setting);
         ASSERT_TRUE(screen.spin(middle({1, 3, 5})));
         const std::vector<int> expected =
             setting == 1 ? std::vector<int>{50, 20, 20, 20} : std::vector<int>{};
@@ -168,7 +167,7 @@ TEST(SlotScreen, ABalanceBelowTheBetOpensTheStoreAndSpinsNothing) {
     screen.platform.run_seconds(4);
     EXPECT_EQ(screen.balance(), 20);
     EXPECT_FALSE(screen.slotc().SPIN_BOO);
-    EXPECT_EQ(screen.store.get_int("SPIN1"), 0);
+    EXPECT_EQ(screen.store.get(*keys::spin_count(1)), 0);
     const auto& asked = screen.get<LOAD_CARTEL>("LOAD_CARTEL").requests();
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), (PopupRequest{PopupRequest::Kind::Cartel, 1, 0}));
@@ -182,7 +181,7 @@ TEST(SlotScreen, FreeSpinsOfMachineFourHoldTheMiddleWheelAndTakeNoCoins) {
     screen.slotc().spin();
     // Run to the first free spin: the middle wheel must not move while the others turn red.
     ASSERT_TRUE(screen.run_until([&] { return slot.SPINFREE > 0; }));
-    EXPECT_EQ(screen.store.get_int("V0014"), 5);
+    EXPECT_EQ(screen.store.get(keys::V0014), 5);
     const float held = slot.axle(1);
     for (int i = 0; i < 60 * 120 && (slot.SPINFREE > 0 || screen.slotc().SPIN_BOO); ++i) {
         screen.platform.run_frames(1);
@@ -192,11 +191,11 @@ TEST(SlotScreen, FreeSpinsOfMachineFourHoldTheMiddleWheelAndTakeNoCoins) {
         }
     }
     EXPECT_EQ(slot.SPINFREE, 0);
-    EXPECT_EQ(screen.store.get_int("V0014"), 0);
-    EXPECT_EQ(screen.store.get_int("SPIN4"), 1) << "only the paid spin counts";
+    EXPECT_EQ(screen.store.get(keys::V0014), 0);
+    EXPECT_EQ(screen.store.get(*keys::spin_count(4)), 1) << "only the paid spin counts";
     EXPECT_EQ(shown(slot)[4], 9);
     // Every coin that left came back as wins: one bet, then the wins of all six spins.
-    const double won = screen.store.get_float("MAQ4");
+    const double won = screen.store.get(*keys::machine_wins(4));
     EXPECT_NEAR(static_cast<double>(screen.balance()), static_cast<double>(before) - 25 + won * 25, 6.0);
 }
 
@@ -273,7 +272,7 @@ TEST(SlotScreen, MachineNineHasOneBanknotePanelPerLoad) {
     screen.world.load_scene(kSlotScene);
     screen.platform.run_seconds(0.5);
     EXPECT_EQ(panels(), 1) << "the old panel went with the old scene";
-    screen.store.set_int("V0017", 2);
+    screen.store.set(keys::V0017, 2);
     screen.world.load_scene(kSlotScene);
     screen.platform.run_seconds(0.5);
     EXPECT_EQ(panels(), 0) << "other machines have none";
@@ -326,7 +325,7 @@ TEST(SlotScreen, MachineEightScattersGiveFreeSpinsThatDoubleTheirWins) {
     screen.platform.run_seconds(1.0);
     EXPECT_EQ(screen.balance(), before + 60 * 25);
     ASSERT_TRUE(screen.run_until_idle());
-    EXPECT_EQ(screen.store.get_int("SPIN8"), 1);
+    EXPECT_EQ(screen.store.get(*keys::spin_count(8)), 1);
 }
 
 TEST(SlotScreen, AutoSpinKeepsSpinningWhileHeld) {
@@ -334,12 +333,12 @@ TEST(SlotScreen, AutoSpinKeepsSpinningWhileHeld) {
     screen.slotc().SPIN_HOLD = true;
     screen.slotc().spin();
     screen.platform.run_seconds(20);
-    EXPECT_GE(screen.store.get_int("SPIN1"), 4);
+    EXPECT_GE(screen.store.get(*keys::spin_count(1)), 4);
     screen.slotc().SPIN_HOLD = false;
     ASSERT_TRUE(screen.run_until_idle());
-    const int spins = screen.store.get_int("SPIN1");
+    const int spins = screen.store.get(*keys::spin_count(1));
     screen.platform.run_seconds(10);
-    EXPECT_EQ(screen.store.get_int("SPIN1"), spins);
+    EXPECT_EQ(screen.store.get(*keys::spin_count(1)), spins);
 }
 
 // Every frame of many spins: a row sensor never holds two cells, and a cell coming round into view

@@ -10,6 +10,7 @@
 #include "slots/rules/default_weight_tables.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/stored_weight_table.h"
+#include "state/keys.h"
 #include "state/state_test_support.h"
 
 namespace zel {
@@ -213,12 +214,12 @@ TEST(WeightTable, AMissingOrWronglyTypedKeyAlsoFallsBack) {
     EXPECT_NE(log.lines()[0].find("\"M2\" not used (it is missing)"), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[1].find("stored as int"), std::string::npos) << log.lines()[1];
     EXPECT_EQ(store.get_int("M3"), 7);
-    EXPECT_FALSE(store.has_key("M2"));
+    EXPECT_FALSE(store.has(*keys::weight_table(2)));
 }
 
 TEST(WeightTable, AGoodStoredTableIsUsedQuietly) {
     PrefStore store;
-    store.set_string("M1", "1:2:3:4:5:100;10;10");
+    store.set(*keys::weight_table(1), "1:2:3:4:5:100;10;10");
     test::LogCapture log;
     const WeightTable t = load_weight_table(store, 1);
     EXPECT_EQ(t.total[0], 100);
