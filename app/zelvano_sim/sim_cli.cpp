@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/zelvano_sim/sim_eval.h"
 #include "app/zelvano_sim/sim_options.h"
 #include "sim/exact_par.h"
 #include "sim/game_path.h"
@@ -318,8 +319,26 @@ std::string sim_help() {
       player bets B (default: the game's own, the lowest bet for a new player; machine 9 always opens
       at the lowest), starts with C coins at level L (default 1,000,000,000 at level 1, so the balance
       threshold stays at 25), and plays the bonus games and banknote offers as --player says.
+  zelvano-sim eval --machine M --window W0,W1,... [--free N | --respin R] [--table TEXT]
+      Scores one stopped window by the game's own rules and prints one JSON object. The window is
+      the row sensors' array, entry 3 x reel + row (reels from 0, row 1 the middle row, 0 a blank),
+      9 cells, or 12 on machines 5 (the multiplier reel last) and 8. --free N: the spin starts with
+      N free spins left (machines 4 and 8); --respin R: it is machine 7's respin of reel R (0, 1, 2,
+      or 3 for reels 0 and 2). A window the wheels cannot stop on is refused with exit status 2:
+      a reel shows (0,s,0) on a symbol or (a,0,b) between two, machine 7 and machine 5's multiplier
+      reel only stop on a symbol, machine 3 never has reel 0 between symbols with reel 2 on one,
+      every symbol must have weight on its reel (in the default table, or --table), and the wheels
+      a free spin or respin holds keep what armed it (machine 4's middle 7, 8 or 9; machine 7's
+      pair, or its middle 7).
+        {"machine", "window", "spin": "paid" | "free" | "respin",
+         "win": the spin's win in bet multiples (for the hydra bonus, its starting amount),
+         "lines": the value of each line the machine plays, line 1 first,
+         "winning_lines": their line numbers (from 1), "line_counts": (machine 8) symbols counted
+         on each, "free_spins": {"before", "consumed", "added", "left", "banner"},
+         "respin": the reel the next spin respins or null, "bonus": "hydra", "banknote" or null,
+         "scatters": (machine 8) the scatter count}
 
-Options for all commands:
+Options for par, run and game (eval takes --table only):
   --bet B           count pay in whole coins at ladder bet B (the default counts bet multiples,
                     which every bet from 50 up pays exactly)
   --player first|best
@@ -348,6 +367,7 @@ int run_sim_cli(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         if (o->command == "par") return par(*o, args, out, err);
         if (o->command == "run") return run(*o, out, err, terminal);
+        if (o->command == "eval") return eval_window(*o, out, err);
         return game(*o, out, err, terminal);
     } catch (const ParError& e) {
         err << "zelvano-sim: " << e.what() << "\n";

@@ -1,4 +1,4 @@
-// The zelvano-sim command line: `par`, `run` and `game`, their options and the help text.
+// The zelvano-sim command line: `par`, `run`, `game` and `eval`, their options and the help text.
 #pragma once
 
 #include <ostream>

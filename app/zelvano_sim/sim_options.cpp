@@ -29,10 +29,12 @@ const std::set<std::string>& allowed(const std::string& command) {
     static const std::set<std::string> game{"--machine",      "--spins",       "--seed",    "--json",
                                             "--bet",          "--balance",     "--player",  "--level",
                                             "--balance-plot", "--no-progress", "--no-exact"};
+    static const std::set<std::string> eval{"--machine", "--window", "--free", "--respin", "--table"};
     static const std::set<std::string> none;
     if (command == "par") return par;
     if (command == "run") return run;
     if (command == "game") return game;
+    if (command == "eval") return eval;
     return none;
 }
 
@@ -45,8 +47,9 @@ std::optional<SimOptions> parse_sim_options(const std::vector<std::string>& args
         return o;
     }
     o.command = args[0];
-    if (o.command != "par" && o.command != "run" && o.command != "game") {
-        error = "unknown command \"" + o.command + "\" (the commands are par, run and game; see --help)";
+    if (o.command != "par" && o.command != "run" && o.command != "game" && o.command != "eval") {
+        error =
+            "unknown command \"" + o.command + "\" (the commands are par, run, game and eval; see --help)";
         return std::nullopt;
     }
     const std::set<std::string>& ok = allowed(o.command);
@@ -124,6 +127,28 @@ std::optional<SimOptions> parse_sim_options(const std::vector<std::string>& args
             } else {
                 return bad("the banknote player is first or best");
             }
+        } else if (a == "--window") {
+            std::vector<int> cells;
+            std::size_t from = 0;
+            while (true) {
+                const std::size_t comma = v.find(',', from);
+                const std::string cell =
+                    v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                const auto c = parse_number<int>(cell);
+                if (!c) return bad("\"" + cell + "\" is not a whole number (give the cells as W0,W1,...)");
+                cells.push_back(*c);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+            o.window = cells;
+        } else if (a == "--free") {
+            const auto n = parse_number<int>(v);
+            if (!n || *n < 0) return bad("the free spins left are a whole number, 0 or more");
+            o.free_spins = n;
+        } else if (a == "--respin") {
+            const auto r = parse_number<int>(v);
+            if (!r || *r < 0 || *r > 3) return bad("the respun reel is 0, 1 or 2, or 3 for reels 0 and 2");
+            o.respin = r;
         } else if (a == "--table") {
             o.table = v;
         } else if (a == "--plot") {
@@ -132,6 +157,21 @@ std::optional<SimOptions> parse_sim_options(const std::vector<std::string>& args
             o.histogram = v;
         } else if (a == "--balance-plot") {
             o.balance_plot = v;
+        }
+    }
+    if (o.command == "eval") {
+        if (!o.machine || !o.window) {
+            error = "eval needs --machine and --window";
+            return std::nullopt;
+        }
+        if (o.free_spins && *o.free_spins > 0 && *o.machine != 4 && *o.machine != 8) {
+            error =
+                "--free: machine " + std::to_string(*o.machine) + " has no free spins (machines 4 and 8 do)";
+            return std::nullopt;
+        }
+        if (o.respin && *o.machine != 7) {
+            error = "--respin: machine " + std::to_string(*o.machine) + " has no respins (machine 7 does)";
+            return std::nullopt;
         }
     }
     if ((o.command == "run" || o.command == "game") && !o.machine) {

@@ -11,8 +11,10 @@
 namespace zel::sim {
 
 struct SimOptions {
-    std::string command;  // "par", "run", "game" or "help"
+    std::string command;  // "par", "run", "game", "eval" or "help"
     std::optional<int> machine, threshold, bet, threads, level;
+    std::optional<std::vector<int>> window;  // eval: the window array, entry 3 * reel + row
+    std::optional<int> free_spins, respin;   // eval: SPINFREE and RESPIN as the spin starts
     std::optional<std::int64_t> spins, balance;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> table;  // a weight text in place of the machine's default

@@ -21,6 +21,7 @@
 #include "slots/premios_slot.h"
 #include "slots/rules/bet_ladder.h"
 #include "slots/rules/machine_catalogue.h"
+#include "slots/rules/spin_start.h"
 #include "slots/rules/stop_modes.h"
 #include "slots/slot_c.h"
 #include "slots/slot_line.h"
@@ -144,11 +145,7 @@ void SLOT_1::draw_stop_modes() {
 }
 
 bool SLOT_1::turns(int r) const {
-    if (IDSLOT == 8) return true;
-    if (IDSLOT == 7 && SPINFREE == 1 && RESPIN >= 0 && RESPIN <= 3) {
-        return RESPIN == 3 ? (r == 0 || r == 2) : r == RESPIN;
-    }
-    return r != 1 || SPINFREE == 0;
+    return wheel_turns(IDSLOT, SPINFREE, RESPIN, r);
 }
 
 void SLOT_1::stop_wheel(int r) {
@@ -186,13 +183,13 @@ Sequence SLOT_1::girar_spin2() {
             hueco[static_cast<std::size_t>(r)] = (*forcing_)[static_cast<std::size_t>(3 * r + 1)] == 0;
     }
 
-    const bool respin_spin = IDSLOT == 7 && SPINFREE == 1 && RESPIN >= 0 && RESPIN <= 3;
+    const bool respin_spin = respin_pending(IDSLOT, SPINFREE, RESPIN);
     for (int r = 0; r < N_SLOTS; ++r) {
         REEL_COLOR(r, SPINFREE > 0);
         turning_[static_cast<std::size_t>(r)] = turns(r);
         if (turning_[static_cast<std::size_t>(r)]) start_sequence(giro_rueda(r));
     }
-    if (IDSLOT == 8 && SPINFREE >= 1) cambiarspin(-1, false);
+    if (const int taken = free_spins_taken_at_start(IDSLOT, SPINFREE)) cambiarspin(-taken, false);
 
     co_await wait(1.2);
 
