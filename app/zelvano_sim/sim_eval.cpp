@@ -9,13 +9,13 @@
 
 #include "sim/sim_json.h"
 #include "sim/spin_chain.h"
+#include "slots/rules/default_weight_tables.h"
 #include "slots/rules/evaluation.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/rules/paylines.h"
 #include "slots/rules/reachable_window.h"
 #include "slots/rules/spin_start.h"
 #include "slots/rules/weight_table.h"
-#include "state/default_weight_tables.h"
 
 namespace zel::sim {
 namespace {
@@ -80,7 +80,7 @@ int eval_window(const SimOptions& o, std::ostream& out, std::ostream& err) {
             counts.push_back(e.numcomb[k]);
         }
     }
-    const bool free_machine = machine == 4 || machine == 8;
+    const bool free_machine = machine_traits(machine).free_spins;
     Json free = Json::object();
     free["before"] = free_machine ? spinfree : 0;
     free["consumed"] = taken + (e.free_spins < 0 ? -e.free_spins : 0);
@@ -95,11 +95,13 @@ int eval_window(const SimOptions& o, std::ostream& out, std::ostream& err) {
     j["win"] = e.win ? decimal(e.total) : 0.0;
     j["lines"] = line_values;
     j["winning_lines"] = winning;
-    if (machine == 8) j["line_counts"] = counts;
+    if (machine_traits(machine).scatters) j["line_counts"] = counts;
     j["free_spins"] = free;
-    j["respin"] = machine == 7 && state.SPINFREE == 1 && state.RESPIN >= 0 ? Json(state.RESPIN) : Json(nullptr);
+    j["respin"] = machine_traits(machine).respins && state.SPINFREE == 1 && state.RESPIN >= 0
+                      ? Json(state.RESPIN)
+                      : Json(nullptr);
     j["bonus"] = state.BONUS_ ? Json("hydra") : (e.banknote_bonus ? Json("banknote") : Json(nullptr));
-    if (machine == 8) j["scatters"] = e.scatters;
+    if (machine_traits(machine).scatters) j["scatters"] = e.scatters;
     out << j.dump() << "\n";
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "sim/reel_model.h"
 #include "slots/rules/bet_ladder.h"
+#include "slots/rules/machine_catalogue.h"
 
 namespace zel::sim {
 namespace {
@@ -164,12 +165,12 @@ std::optional<SimOptions> parse_sim_options(const std::vector<std::string>& args
             error = "eval needs --machine and --window";
             return std::nullopt;
         }
-        if (o.free_spins && *o.free_spins > 0 && *o.machine != 4 && *o.machine != 8) {
+        if (o.free_spins && *o.free_spins > 0 && !machine_traits(*o.machine).free_spins) {
             error =
                 "--free: machine " + std::to_string(*o.machine) + " has no free spins (machines 4 and 8 do)";
             return std::nullopt;
         }
-        if (o.respin && *o.machine != 7) {
+        if (o.respin && !machine_traits(*o.machine).respins) {
             error = "--respin: machine " + std::to_string(*o.machine) + " has no respins (machine 7 does)";
             return std::nullopt;
         }

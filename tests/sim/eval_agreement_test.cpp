@@ -64,7 +64,8 @@ void play(const Chain& chain) {
 
     for (std::size_t k = 0; k < chain.windows.size(); ++k) {
         const std::vector<int>& w = chain.windows[k];
-        const std::string what = "machine " + std::to_string(m) + " spin " + std::to_string(k) + " " + joined(w);
+        const std::string what =
+            "machine " + std::to_string(m) + " spin " + std::to_string(k) + " " + joined(w);
         SCOPED_TRACE(what);
         if (k > 0) {
             ASSERT_TRUE(slot.SPINFREE > 0 && !slot.BONUS_) << "the table expects a chained spin here";
@@ -155,10 +156,19 @@ TEST(SimEvalAgreesWithTheGame, OnEveryMachineThroughItsChains) {
         {7, {middle({4, 2, 4}), middle({4, 4, 4})}},
         {7, {middle({6, 1, 1}), middle({2, 1, 1})}},
         {7, {middle({2, 7, 2})}},
-        {8, {{10, 0, 1, 2, 0, 3, 10, 0, 4, 5, 0, 6}, middle({9, 9, 9, 9}), {10, 0, 10, 0, 10, 0, 1, 0, 2, 3, 0, 4}}},
-        {8, {{10, 0, 1, 2, 0, 3, 10, 0, 4, 5, 0, 6}, middle({1, 2, 3, 4}), middle({9, 9, 9, 9})}},  // the last free spin doubles too
-        {8, {{10, 0, 10, 10, 0, 10, 0, 8, 0, 0, 1, 0}, {0, 2, 0, 0, 9, 0, 0, 2, 0, 0, 2, 0}, middle({1, 2, 3, 4})}},
-        {8, {{1, 0, 10, 0, 10, 0, 10, 0, 10, 10, 0, 10}}},  // six scatters
+        {8,
+         {{10, 0, 1, 2, 0, 3, 10, 0, 4, 5, 0, 6},
+          middle({9, 9, 9, 9}),
+          {10, 0, 10, 0, 10, 0, 1, 0, 2, 3, 0, 4}}},
+        {8,
+         {{10, 0, 1, 2, 0, 3, 10, 0, 4, 5, 0, 6},
+          middle({1, 2, 3, 4}),
+          middle({9, 9, 9, 9})}},  // the last free spin doubles too
+        {8,
+         {{10, 0, 10, 10, 0, 10, 0, 8, 0, 0, 1, 0},
+          {0, 2, 0, 0, 9, 0, 0, 2, 0, 0, 2, 0},
+          middle({1, 2, 3, 4})}},
+        {8, {{1, 0, 10, 0, 10, 0, 10, 0, 10, 10, 0, 10}}},    // six scatters
         {8, {{10, 0, 10, 10, 0, 10, 10, 0, 10, 10, 0, 10}}},  // eight: 100 free spins
         {9, {middle({1, 2, 7})}},
         {9, {middle({6, 6, 6})}},

@@ -104,7 +104,8 @@ TEST(SimEval, RefusesCommandLinesItCannotScoreWithStatusTwo) {
 TEST(SimEval, ASymbolWithWeightInTheGivenTableIsAllowedOnItsReel) {
     // Machine 4's default table gives symbols 7 to 9 no weight on reel 0; this one gives 7 a little.
     const std::string table =
-        "50:90:125:155:170:175:180:180:180;50:90:125:150:165:175:190:196:198;40:70:95:135:150:155:155:155:155";
+        "50:90:125:155:170:175:180:180:180;50:90:125:150:165:175:190:196:198;40:70:95:135:150:155:155:155:"
+        "155";
     const Result r = run(eval(4, "0,7,0,0,2,0,0,3,0", {"--table", table}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["machine"], 4);

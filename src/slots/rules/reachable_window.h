@@ -16,8 +16,8 @@ namespace zel {
 // Why the wheels of `machine` cannot stop on `cells` (the window array, entry 3 * reel + row, 3 entries
 // per wheel) in a spin started from SPINFREE `spinfree` and RESPIN `respin`, with the cell draws of
 // `table`; empty when they can. Reels in the answer are 0-based, as in the window's numbering.
-std::string unreachable_window(int machine, std::span<const int> cells, const WeightTable& table, int spinfree = 0,
-                               int respin = -1);
+std::string unreachable_window(int machine, std::span<const int> cells, const WeightTable& table,
+                               int spinfree = 0, int respin = -1);
 
 // Whether a spin of `machine` can draw the stop modes `hueco` (wheel r stops between two symbols) for
 // its first `reels` wheels, at some balance.
