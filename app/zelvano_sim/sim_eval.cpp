@@ -1,6 +1,6 @@
 // The eval command: the window is checked against what the wheels can show, scored by the evaluation the
-// reel set calls, and the evaluation's requests are applied to the reel set's state the way the game
-// hands them over.
+// reel set calls, and the evaluation's requests are applied to the reel set's state by the hand-off rules
+// the evaluation behaviour follows.
 #include "app/zelvano_sim/sim_eval.h"
 
 #include <charconv>
@@ -8,9 +8,9 @@
 #include <string>
 
 #include "sim/sim_json.h"
-#include "sim/spin_chain.h"
 #include "slots/rules/default_weight_tables.h"
 #include "slots/rules/evaluation.h"
+#include "slots/rules/evaluation_hand_off.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/rules/paylines.h"
 #include "slots/rules/reachable_window.h"
@@ -62,11 +62,12 @@ int eval_window(const SimOptions& o, std::ostream& out, std::ostream& err) {
     // respin is cleared once its wheels stop, and the evaluation still learns SPINFREE as it began.
     const int taken = free_spins_taken_at_start(machine, spinfree);
     const bool respin_spin = respin_pending(machine, spinfree, respin);
-    ReelSetState state{spinfree - taken, respin_spin ? -1 : respin, false};
+    const ChainState scored{spinfree - taken, respin_spin ? -1 : respin, false};
     SlotWindow window{};
     for (std::size_t i = 0; i < cells.size() && i < window.size(); ++i) window[i] = cells[i];
-    const Evaluation e = evaluate(machine, window, state.SPINFREE, spinfree);
-    apply_evaluation(machine, e, state);
+    const Evaluation e = evaluate(machine, window, scored.SPINFREE, spinfree);
+    const FreeSpinGrant grant = free_spin_grant(machine, e);
+    const ChainState state = after_hand_off(machine, e, scored);
 
     const int lines = scored_lines(machine);
     Json line_values = Json::array();
@@ -83,10 +84,10 @@ int eval_window(const SimOptions& o, std::ostream& out, std::ostream& err) {
     const bool free_machine = machine_traits(machine).free_spins;
     Json free = Json::object();
     free["before"] = free_machine ? spinfree : 0;
-    free["consumed"] = taken + (e.free_spins < 0 ? -e.free_spins : 0);
-    free["added"] = e.free_spins > 0 && (machine != 8 || e.win) ? e.free_spins : 0;
+    free["consumed"] = taken + (grant.count < 0 ? -grant.count : 0);
+    free["added"] = grant.count > 0 ? grant.count : 0;
     free["left"] = free_machine ? state.SPINFREE : 0;
-    free["banner"] = e.free_spins > 0 && e.free_spins_banner && (machine != 8 || e.win);
+    free["banner"] = grant.banner;
 
     Json j = Json::object();
     j["machine"] = machine;

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "settings/sonidos.h"
+#include "slots/rules/evaluation_hand_off.h"
 #include "slots/slot_1.h"
 #include "slots/slot_c.h"
 #include "slots/trazos.h"
@@ -39,8 +40,9 @@ bool PREMIOS_SLOT::comprobarpremioREAL(int id, int freeold) {
     }
 
     // What the rules ask of the reel set, before the win is reported.
+    const FreeSpinGrant grant = free_spin_grant(id, e);
     if (e.end_respin) SLOT->SPINFREE = 0;
-    if (id != 8 && e.free_spins != 0) SLOT->cambiarspin(e.free_spins, e.free_spins_banner);
+    if (!grant.with_win && grant.count != 0) SLOT->cambiarspin(grant.count, grant.banner);
     if (e.respin >= 0) SLOT->respin(e.respin);
     if (e.hydra_bonus) {
         SLOT->SPINFREE = 0;
@@ -65,7 +67,7 @@ bool PREMIOS_SLOT::comprobarpremioREAL(int id, int freeold) {
     }
     if (SLOTC) SLOTC->WIN = e.total;
     SLOT->WINC = e.total;
-    if (id == 8 && e.free_spins > 0) SLOT->cambiarspin(e.free_spins, e.free_spins_banner);
+    if (grant.with_win && grant.count > 0) SLOT->cambiarspin(grant.count, grant.banner);
     if (SLOTC) SLOTC->start_sequence(SLOTC->transferir());
     return true;
 }
