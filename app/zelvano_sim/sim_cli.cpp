@@ -333,10 +333,12 @@ std::string sim_help() {
         {"machine", "window", "spin": "paid" | "free" | "respin",
          "win": the spin's win in bet multiples (for the hydra bonus, its starting amount),
          "lines": the value of each line the machine plays, line 1 first,
-         "winning_lines": their line numbers (from 1), "line_counts": (machine 8) symbols counted
-         on each, "free_spins": {"before", "consumed", "added", "left", "banner"},
-         "respin": the reel the next spin respins or null, "bonus": "hydra", "banknote" or null,
+         "winning_lines": the numbers of the lines that won (from 1), "line_counts": (machine 8)
+         the symbols counted on each of them, "free_spins": {"before", "consumed", "added",
+         "left", "banner": whether the free-spin banner shows}, "respin": the reel the next spin
+         respins (3 for reels 0 and 2) or null, "bonus": "hydra", "banknote" or null when none,
          "scatters": (machine 8) the scatter count}
+      A bad option is refused with exit status 2 as well.
 
 Options for par, run and game (eval takes --table only):
   --bet B           count pay in whole coins at ladder bet B (the default counts bet multiples,

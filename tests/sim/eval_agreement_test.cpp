@@ -111,7 +111,11 @@ void play(const Chain& chain) {
         EXPECT_EQ(nlohmann::json(winning), want["winning_lines"]);
         if (m == 8) {
             EXPECT_EQ(premios.bonus, want["scatters"].get<int>());
+            std::vector<int> counts;
+            for (int line : winning) counts.push_back(premios.numcomb[static_cast<std::size_t>(line - 1)]);
+            EXPECT_EQ(nlohmann::json(counts), want["line_counts"]);
         }
+        EXPECT_EQ(want["spin"], k == 0 ? "paid" : (m == 7 ? "respin" : "free"));
 
         const nlohmann::json& free = want["free_spins"];
         if (m == 7) {
