@@ -11,6 +11,7 @@
 #include "sim/exact_par.h"
 #include "sim/game_path.h"
 #include "sim/monte_carlo.h"
+#include "sim/par_cache.h"
 #include "sim/reel_model.h"
 #include "sim/sim_json.h"
 #include "sim/svg_plot.h"
@@ -91,18 +92,20 @@ std::string command_line(const std::vector<std::string>& args) {
 }
 
 // The exact sheets of a machine at every threshold (one sheet when the threshold does not matter).
-std::vector<ParSheet> threshold_sheets(int machine, const WeightTable& t, const ExactOptions& x) {
+std::vector<ParSheet> threshold_sheets(ParCache& cache, int machine, const WeightTable& t,
+                                       const ExactOptions& x) {
     std::vector<ParSheet> sheets;
     if (!threshold_matters(machine)) {
-        sheets.push_back(exact_par(machine, t, kMaxThreshold, x));
+        sheets.push_back(cache.sheet(machine, t, kMaxThreshold, x));
         return sheets;
     }
-    for (int th = kMinThreshold; th <= kMaxThreshold; ++th) sheets.push_back(exact_par(machine, t, th, x));
+    for (int th = kMinThreshold; th <= kMaxThreshold; ++th) sheets.push_back(cache.sheet(machine, t, th, x));
     return sheets;
 }
 
 int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const ExactOptions x = exact_options(o);
+    ParCache cache;
     if (o.plot) {
         std::vector<ThresholdSeries> series;
         for (int m = 1; m <= 9; ++m) {
@@ -111,7 +114,7 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
             if (!t) return 1;
             ThresholdSeries s;
             s.machine = m;
-            const std::vector<ParSheet> sheets = threshold_sheets(m, *t, x);
+            const std::vector<ParSheet> sheets = threshold_sheets(cache, m, *t, x);
             for (int th = kMinThreshold; th <= kMaxThreshold; ++th) {
                 const ParSheet& sh =
                     sheets.size() == 1 ? sheets[0] : sheets[static_cast<std::size_t>(th - kMinThreshold)];
@@ -133,17 +136,19 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
             const auto t = table_for(m, o, err);
             if (!t) return 1;
             MachineRow row;
-            row.thresholds = threshold_sheets(m, *t, x);
-            row.low = row.thresholds.front().threshold == kMinThreshold ? row.thresholds.front()
-                                                                        : exact_par(m, *t, kMinThreshold, x);
+            row.thresholds = threshold_sheets(cache, m, *t, x);
+            row.low = row.thresholds.front().threshold == kMinThreshold
+                          ? row.thresholds.front()
+                          : cache.sheet(m, *t, kMinThreshold, x);
             row.high = row.thresholds.back();
             ExactOptions coins = x;
             coins.pay.bet = 25;
-            row.lowest_bet = exact_par(m, *t, kMaxThreshold, coins);
+            row.lowest_bet = cache.sheet(m, *t, kMaxThreshold, coins);
             if (m == 7 || m == 9) {
                 ExactOptions other = x;
                 other.bonus.stand_ins = true;
-                (m == 7 ? all.hydra_start_only : all.banknote_first) = exact_par(m, *t, kMaxThreshold, other);
+                (m == 7 ? all.hydra_start_only : all.banknote_first) =
+                    cache.sheet(m, *t, kMaxThreshold, other);
             }
             if (o.json) {
                 json.push_back(Json{{"machine", m},
@@ -165,7 +170,7 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
     const auto t = table_for(m, o, err);
     if (!t) return 1;
     if (o.threshold || !threshold_matters(m)) {
-        const ParSheet sheet = exact_par(m, *t, o.threshold.value_or(kMaxThreshold), x);
+        const ParSheet sheet = cache.sheet(m, *t, o.threshold.value_or(kMaxThreshold), x);
         if (o.json) {
             out << par_json(sheet).dump(2) << "\n";
         } else {
@@ -175,7 +180,7 @@ int par(const SimOptions& o, const std::vector<std::string>& args, std::ostream&
         }
         return 0;
     }
-    const std::vector<ParSheet> sheets = threshold_sheets(m, *t, x);
+    const std::vector<ParSheet> sheets = threshold_sheets(cache, m, *t, x);
     const ParSheet& top = sheets.back();
     if (o.json) {
         out << par_json(top, sheets).dump(2) << "\n";

@@ -11,9 +11,10 @@
 #include <thread>
 
 #include "sim/exact_detail.h"
-#include "sim/prize_attribution.h"
+#include "sim/line_rows.h"
 #include "sim/reel_model.h"
 #include "slots/rules/evaluation.h"
+#include "slots/rules/line_table.h"
 #include "slots/rules/paylines.h"
 
 namespace zel::sim::detail {
@@ -69,14 +70,21 @@ struct ByScatters {
     }
 };
 
+// The line values by cell_index, from the machine's line table: in hundredths of the bet for the sums
+// (exact, so no rounding per window), in bet multiples for the rows' return, and the rows.
 struct Tables {
-    std::vector<double> paid, free;  // line value by cell_index, bet multiples
+    std::vector<std::int32_t> paid_h, free_h;
+    std::vector<double> paid, free;
     std::vector<int> paid_row, free_row;
 };
 
 Tables line_tables() {
+    const LineTable& lines = line_table(8);
+    const LineRows& rows = line_rows(8);
     Tables t;
     const std::size_t n = cell_index(kValues - 1, kValues - 1, kValues - 1, kValues - 1) + 1;
+    t.paid_h.assign(n, 0);
+    t.free_h.assign(n, 0);
     t.paid.assign(n, 0);
     t.free.assign(n, 0);
     t.paid_row.assign(n, -1);
@@ -87,13 +95,14 @@ Tables line_tables() {
                 for (int c4 = 0; c4 < kValues; ++c4) {
                     const std::array<int, 4> cells{c1, c2, c3, c4};
                     const std::size_t i = cell_index(c1, c2, c3, c4);
-                    // The value is what the evaluation scores; the line index only matters to machine 3.
-                    t.paid[i] =
-                        static_cast<double>(std::llround(score_line(8, cells, 0, false) * 100.0)) / 100.0;
-                    t.free[i] =
-                        static_cast<double>(std::llround(score_line(8, cells, 0, true) * 100.0)) / 100.0;
-                    t.paid_row[i] = prize_row_of(8, cells, 0, false).row;
-                    t.free_row[i] = prize_row_of(8, cells, 0, true).row;
+                    // Every line of machine 8 scores alike, so line 0 stands for all.
+                    const std::size_t paid = lines.slot(0, false, cells), free = lines.slot(0, true, cells);
+                    t.paid_h[i] = lines.entry(paid).hundredths;
+                    t.free_h[i] = lines.entry(free).hundredths;
+                    t.paid[i] = static_cast<double>(t.paid_h[i]) / 100.0;
+                    t.free[i] = static_cast<double>(t.free_h[i]) / 100.0;
+                    t.paid_row[i] = rows.row(paid);
+                    t.free_row[i] = rows.row(free);
                 }
             }
         }
@@ -128,6 +137,22 @@ LineRows line_rows() {
             l.row[static_cast<std::size_t>(line)][r] = cells[r] - 3 * static_cast<int>(r);
     }
     return l;
+}
+
+// The fourth wheel's columns in one stop mode, by how many scatters they show, with their chances summed.
+struct FourthWheel {
+    std::array<std::vector<Column>, 3> columns;
+    std::array<double, 3> p{};
+};
+
+FourthWheel fourth_wheel(const std::vector<Column>& all) {
+    FourthWheel f;
+    for (const Column& c : all) {
+        const auto d = static_cast<std::size_t>(c.scatters);
+        f.columns[d].push_back(c);
+        f.p[d] += c.p;
+    }
+    return f;
 }
 
 // One group of patterns sharing the first three wheels' modes.
@@ -168,8 +193,8 @@ void machine8_totals(const WeightTable& table, const ExactOptions& options, Chai
         c[3] = {};
         for (std::size_t a = 0; a < c[0].size(); ++a) tasks.push_back({&g, a});
     }
-    const std::vector<Column> fourth_on = columns(dist[3], false);
-    const std::vector<Column> fourth_off = columns(dist[3], true);
+    const FourthWheel fourth_on = fourth_wheel(columns(dist[3], false));
+    const FourthWheel fourth_off = fourth_wheel(columns(dist[3], true));
 
     std::vector<ByScatters> results(tasks.size());
     auto run_task = [&](std::size_t t) {
@@ -181,8 +206,8 @@ void machine8_totals(const WeightTable& table, const ExactOptions& options, Chai
             for (const Column& C : c[2]) {
                 const double pabc = A.p * B.p * C.p;
                 const int sabc = A.scatters + B.scatters + C.scatters;
-                // The lines' values by the fourth wheel's row and cell.
-                double up[3][kValues] = {}, uf[3][kValues] = {};
+                // The lines' values by the fourth wheel's row and cell, in hundredths of the bet.
+                std::int32_t up[3][kValues] = {}, uf[3][kValues] = {};
                 for (int line = 0; line < kLines; ++line) {
                     const auto& rows = lr.row[static_cast<std::size_t>(line)];
                     const int c1 = A.rows[static_cast<std::size_t>(rows[0])];
@@ -193,27 +218,47 @@ void machine8_totals(const WeightTable& table, const ExactOptions& options, Chai
                     const std::size_t base = cell_index(c1, c2, c3, 0);
                     const auto r4 = static_cast<std::size_t>(rows[3]);
                     for (std::size_t v = 0; v < kValues; ++v) {
-                        up[r4][v] += tables.paid[base + v];
-                        uf[r4][v] += tables.free[base + v];
+                        up[r4][v] += tables.paid_h[base + v];
+                        uf[r4][v] += tables.free_h[base + v];
                     }
                 }
+                bool any_win = false;
+                for (std::size_t r = 0; r < 3; ++r) {
+                    for (std::size_t v = 0; v < kValues; ++v)
+                        any_win = any_win || up[r][v] != 0 || uf[r][v] != 0;
+                }
                 for (const auto& [hueco, pp] : g.fourth) {
-                    const std::vector<Column>& ds = hueco ? fourth_off : fourth_on;
-                    for (const Column& D : ds) {
-                        const double q = pabc * pp * D.p;
-                        const auto x = static_cast<std::size_t>(D.rows[0]);
-                        const auto m = static_cast<std::size_t>(D.rows[1]);
-                        const auto y = static_cast<std::size_t>(D.rows[2]);
-                        const double wp = pay.pay(up[0][x] + up[1][m] + up[2][y]);
-                        const double wf = pay.pay(uf[0][x] + uf[1][m] + uf[2][y]);
-                        const auto s = static_cast<std::size_t>(sabc + D.scatters);
-                        acc.p[s] += q;
-                        acc.w[s] += q * wp;
-                        acc.w2[s] += q * wp * wp;
-                        if (wp == 0) acc.zero[s] += q;
-                        acc.fw[s] += q * wf;
-                        acc.fw2[s] += q * wf * wf;
-                        if (wf == 0) acc.fzero[s] += q;
+                    const FourthWheel& fw = hueco ? fourth_off : fourth_on;
+                    const double q0 = pabc * pp;
+                    for (std::size_t d = 0; d < fw.p.size(); ++d) {
+                        if (fw.columns[d].empty()) continue;
+                        // Sums over the fourth wheel's columns with d scatters, weighted by their chance.
+                        double w = 0, w2 = 0, zero = 0, f = 0, f2 = 0, fzero = 0;
+                        if (!any_win) {
+                            zero = fzero = fw.p[d];
+                        } else {
+                            for (const Column& D : fw.columns[d]) {
+                                const auto x = static_cast<std::size_t>(D.rows[0]);
+                                const auto m = static_cast<std::size_t>(D.rows[1]);
+                                const auto y = static_cast<std::size_t>(D.rows[2]);
+                                const double wp = pay.pay_hundredths(up[0][x] + up[1][m] + up[2][y]);
+                                const double wf = pay.pay_hundredths(uf[0][x] + uf[1][m] + uf[2][y]);
+                                w += D.p * wp;
+                                w2 += D.p * wp * wp;
+                                zero += wp == 0 ? D.p : 0.0;
+                                f += D.p * wf;
+                                f2 += D.p * wf * wf;
+                                fzero += wf == 0 ? D.p : 0.0;
+                            }
+                        }
+                        const auto s = static_cast<std::size_t>(sabc) + d;
+                        acc.p[s] += q0 * fw.p[d];
+                        acc.w[s] += q0 * w;
+                        acc.w2[s] += q0 * w2;
+                        acc.zero[s] += q0 * zero;
+                        acc.fw[s] += q0 * f;
+                        acc.fw2[s] += q0 * f2;
+                        acc.fzero[s] += q0 * fzero;
                     }
                 }
             }

@@ -1,6 +1,6 @@
-// The exact par sheet: every window of a spin with its chance, scored by evaluate(), and the chain of
-// free spins and respins that follows solved state by state (a state is the reel set's counters and the
-// cells of the wheels that hold).
+// The exact par sheet: every window of a spin with its chance, scored from the line table (evaluate()'s
+// rules, tabled), and the chain of free spins and respins that follows solved state by state (a state is
+// the reel set's counters and the cells of the wheels that hold).
 #include "sim/exact_par.h"
 
 #include <chrono>
@@ -9,10 +9,11 @@
 #include <utility>
 
 #include "sim/exact_detail.h"
-#include "sim/prize_attribution.h"
+#include "sim/line_rows.h"
 #include "sim/reel_model.h"
 #include "sim/spin_chain.h"
 #include "slots/rules/evaluation.h"
+#include "slots/rules/line_table.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/rules/paylines.h"
 
@@ -74,7 +75,9 @@ public:
           banknote_(machine == 9 ? banknote_policy(options.bonus) : BanknotePolicy{}),
           // A single-line machine reads only the middle row, so a wheel stopped between symbols is just a
           // blank there, whatever its two cells are.
-          middle_only_(scored_lines(machine) == 1) {
+          middle_only_(scored_lines(machine) == 1),
+          lines_(line_table(machine)),
+          line_rows_(line_rows(machine)) {
         for (int r = 0; r < reels_; ++r) cells_[static_cast<std::size_t>(r)] = cell_distribution(table, r);
         rows_ = prize_rows(machine).size();
     }
@@ -169,10 +172,9 @@ private:
         t.row_pay.assign(rows_, 0.0);
         ReelSetState st = state;
         const SpinStart start = begin_spin(machine_, st, reels_);
-        const int lines = scored_lines(machine_);
 
         for_each_window(start.turns, held, [&](const SlotWindow& w, double q) {
-            const Evaluation e = evaluate(machine_, w, st.SPINFREE, start.freeold);
+            const WindowScore e = score_window(lines_, w, st.SPINFREE, start.freeold);
             ReelSetState next = st;
             apply_evaluation(machine_, e, next);
 
@@ -233,15 +235,13 @@ private:
                 }
             }
             if (e.win && !e.hydra_bonus) {
-                for (int line = 0; line < lines; ++line) {
-                    const float v = e.ganas[static_cast<std::size_t>(line)];
-                    if (v <= 0) continue;
-                    const std::array<int, 4> cells = line_cells(machine_, w, line);
-                    const PrizeRow pr = prize_row_of(machine_, cells, line, start.freeold > 0);
-                    if (pr.row < 0) continue;
-                    const auto r = static_cast<std::size_t>(pr.row);
+                for (int k = 0; k < e.won; ++k) {
+                    const std::size_t slot = e.slot[static_cast<std::size_t>(k)];
+                    const int row = line_rows_.row(slot);
+                    if (row < 0) continue;
+                    const auto r = static_cast<std::size_t>(row);
                     t.row_lines[r] += q;
-                    t.row_pay[r] += q * v;
+                    t.row_pay[r] += q * lines_.entry(slot).value;
                     if (extras) extras->base_row_lines[r] += q;
                 }
             }
@@ -263,6 +263,8 @@ private:
     HydraValue hydra_;
     BanknotePolicy banknote_;
     bool middle_only_;
+    const LineTable& lines_;
+    const LineRows& line_rows_;
     std::array<CellDistribution, 4> cells_;
     std::size_t rows_ = 0;
     std::map<Key, ChainTotals> memo_;

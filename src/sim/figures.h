@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sim/bonus_values.h"
+#include "slots/rules/bet_ladder.h"
 
 namespace zel::sim {
 
@@ -54,6 +56,11 @@ struct PayRule {
     std::optional<int> bet;
     // The pay of a win of `bet_multiples`.
     double pay(double bet_multiples) const;
+    // The same for a win in hundredths of the bet: pay_hundredths(llround(x * 100)) is pay(x).
+    double pay_hundredths(std::int64_t hundredths) const {
+        if (bet && *bet > 0) return static_cast<double>(coins_for_hundredths(hundredths, *bet)) / *bet;
+        return static_cast<double>(hundredths) / 100.0;
+    }
     std::string describe() const;
 };
 

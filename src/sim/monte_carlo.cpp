@@ -13,9 +13,12 @@
 #include "bonus/rules/hydra_rules.h"
 #include "engine/random.h"
 #include "sim/exact_par.h"
+#include "sim/line_rows.h"
 #include "sim/reel_model.h"
 #include "sim/spin_chain.h"
 #include "slots/rules/bet_ladder.h"
+#include "slots/rules/cell_draw.h"
+#include "slots/rules/line_table.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/rules/stop_modes.h"
 
@@ -30,11 +33,14 @@ public:
     Player(int machine, const WeightTable& table, const McOptions& options, std::uint64_t seed)
         : machine_(machine),
           reels_(machine_info(machine).reels),
-          table_(table),
           options_(options),
-          balance_(balance_for_threshold(options.threshold)),
+          threshold_(stop_threshold(balance_for_threshold(options.threshold), 0)),
           banknote_(banknote_policy(options.bonus)),
-          rng_(seed) {}
+          lines_(line_table(machine)),
+          rows_(line_rows(machine)),
+          rng_(seed) {
+        for (int r = 0; r < reels_; ++r) draws_[static_cast<std::size_t>(r)] = CellDraw(table, r);
+    }
 
     PaidSpinRecord paid_spin() {
         PaidSpinRecord rec;
@@ -44,22 +50,23 @@ public:
             if (++chained > kMaxChain) throw ParError("the free spins of this table never end");
             const SpinStart start = begin_spin(machine_, st, reels_);
             // The stop modes are drawn for every spin, as the game does, also for wheels that hold.
-            const StopModes modes = draw_stop_modes(machine_, balance_, 0, rng_);
+            const StopModes modes = draw_stop_modes_at(machine_, threshold_, rng_);
             for (int r = 0; r < reels_; ++r) {
                 const auto i = static_cast<std::size_t>(r);
                 if (!start.turns[i]) continue;
                 const bool hueco = (r < 3 || machine_ == 8) && modes.hueco[i];
+                const CellDraw& draw = draws_[i];
                 if (hueco) {
-                    window_[3 * i] = draw_cell(table_, r, rng_);
+                    window_[3 * i] = draw.draw(rng_);
                     window_[3 * i + 1] = 0;
-                    window_[3 * i + 2] = draw_cell(table_, r, rng_);
+                    window_[3 * i + 2] = draw.draw(rng_);
                 } else {
                     window_[3 * i] = 0;
-                    window_[3 * i + 1] = draw_cell(table_, r, rng_);
+                    window_[3 * i + 1] = draw.draw(rng_);
                     window_[3 * i + 2] = 0;
                 }
             }
-            const Evaluation e = evaluate(machine_, window_, st.SPINFREE, start.freeold);
+            const WindowScore e = score_window(lines_, window_, st.SPINFREE, start.freeold);
             apply_evaluation(machine_, e, st);
 
             double line_pay = 0, bonus_pay = 0;
@@ -91,10 +98,12 @@ public:
             }
             rec.bonus += bonus_pay;
             rec.pay += line_pay + bonus_pay;
-            rec.add_lines(machine_, window_, e, start.kind, start.freeold);
+            rec.add_lines(e, lines_, rows_, start.kind);
         } while (chains(st));
         return rec;
     }
+
+    const Random::State& rng_state() const { return rng_.state(); }
 
 private:
     // The hydra bonus from its starting amount: whole coins at the bet, or hundredths of a bet.
@@ -122,10 +131,12 @@ private:
 
     int machine_;
     int reels_;
-    const WeightTable& table_;
     const McOptions& options_;
-    std::int64_t balance_;
+    int threshold_;  // the stop-mode threshold of the run's balance
     BanknotePolicy banknote_;
+    const LineTable& lines_;
+    const LineRows& rows_;
+    std::array<CellDraw, kMaxReels> draws_;
     Random rng_;
     SlotWindow window_{};
 };
@@ -140,11 +151,12 @@ std::uint64_t block_seed(std::uint64_t seed, int machine, std::uint64_t block) {
 }
 
 SpinTallies play_block(int machine, const WeightTable& table, const McOptions& options, std::uint64_t block,
-                       std::int64_t spins) {
+                       std::int64_t spins, Random::State* end_state) {
     machine = machine_info(machine).id;
     Player player(machine, table, options, block_seed(options.seed, machine, block));
     SpinTallies t;
     for (std::int64_t i = 0; i < spins; ++i) t.add(player.paid_spin());
+    if (end_state) *end_state = player.rng_state();
     return t;
 }
 

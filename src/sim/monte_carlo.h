@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/random.h"
 #include "sim/bonus_values.h"
 #include "sim/figures.h"
 #include "sim/spin_tallies.h"
@@ -43,8 +44,9 @@ std::uint64_t block_seed(std::uint64_t seed, int machine, std::uint64_t block);
 
 McReport run_monte_carlo(int machine, const WeightTable& table, const McOptions& options);
 
-// One block of paid spins, as a worker plays it (for the benchmark of one thread's rate).
+// One block of paid spins, as a worker plays it (for the benchmark of one thread's rate). `end_state`,
+// when given, receives the generator's state after the block, so a benchmark can count the draws made.
 SpinTallies play_block(int machine, const WeightTable& table, const McOptions& options, std::uint64_t block,
-                       std::int64_t spins);
+                       std::int64_t spins, Random::State* end_state = nullptr);
 
 }  // namespace zel::sim

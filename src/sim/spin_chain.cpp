@@ -38,7 +38,7 @@ SpinStart begin_spin(int machine, ReelSetState& state, int reels) {
     return s;
 }
 
-void apply_evaluation(int machine, const Evaluation& e, ReelSetState& state) {
+void apply_evaluation(int machine, const SpinOutcome& e, ReelSetState& state) {
     if (e.end_respin) state.SPINFREE = 0;
     if (machine != 8 && e.free_spins != 0) state.SPINFREE += e.free_spins;
     if (e.respin >= 0) {

@@ -31,7 +31,7 @@ std::array<bool, 4> turning_wheels(int machine, const ReelSetState& state, int r
 // a respin is cleared (RESPIN = -1) as the game does once its wheels have stopped.
 SpinStart begin_spin(int machine, ReelSetState& state, int reels);
 // Applies an evaluation the way the game's evaluation hands it to the reel set.
-void apply_evaluation(int machine, const Evaluation& e, ReelSetState& state);
+void apply_evaluation(int machine, const SpinOutcome& e, ReelSetState& state);
 // Whether the reel set chains another spin by itself.
 bool chains(const ReelSetState& state);
 

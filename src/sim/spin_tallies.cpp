@@ -2,6 +2,7 @@
 #include "sim/spin_tallies.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "sim/prize_attribution.h"
 #include "slots/rules/paylines.h"
@@ -30,6 +31,22 @@ void PaidSpinRecord::add_lines(int machine, const SlotWindow& window, const Eval
         const auto r = static_cast<std::size_t>(pr.row);
         row_lines[r] += 1;
         row_pay[r] += v;
+        rows_hit |= 1u << r;
+        if (kind == SpinKind::Paid) row_base[r] += 1;
+    }
+}
+
+void PaidSpinRecord::add_lines(const WindowScore& s, const LineTable& table, const LineRows& rows,
+                               SpinKind kind) {
+    if (!s.win || s.hydra_bonus) return;
+    for (int k = 0; k < s.won; ++k) {
+        const std::size_t slot = s.slot[static_cast<std::size_t>(k)];
+        const int row = rows.row(slot);
+        if (row < 0 || static_cast<std::size_t>(row) >= kMaxPrizeRows) continue;
+        const auto r = static_cast<std::size_t>(row);
+        row_lines[r] += 1;
+        row_pay[r] += table.entry(slot).value;
+        rows_hit |= 1u << r;
         if (kind == SpinKind::Paid) row_base[r] += 1;
     }
 }
@@ -51,7 +68,8 @@ void SpinTallies::add(const PaidSpinRecord& r) {
     add_nonzero(respins, r.respins);
     if (r.free_trigger) free_chain.add(r.free_spins);
     if (r.respin_trigger) respin_chain.add(r.respins);
-    for (std::size_t i = 0; i < kMaxPrizeRows; ++i) {
+    for (std::uint32_t rows = r.rows_hit; rows != 0; rows &= rows - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(rows));
         add_nonzero(row_base[i], r.row_base[i]);
         add_nonzero(row_lines[i], r.row_lines[i]);
         add_nonzero(row_pay[i], r.row_pay[i]);

@@ -6,9 +6,11 @@
 #include <cstdint>
 
 #include "sim/figures.h"
+#include "sim/line_rows.h"
 #include "sim/spin_chain.h"
 #include "sim/tally.h"
 #include "slots/rules/evaluation.h"
+#include "slots/rules/line_table.h"
 
 namespace zel::sim {
 
@@ -21,10 +23,13 @@ struct PaidSpinRecord {
     int hydra = 0, banknote = 0, free_spins = 0, respins = 0;
     std::array<int, kMaxPrizeRows> row_base{}, row_lines{};
     std::array<double, kMaxPrizeRows> row_pay{};
+    std::uint32_t rows_hit = 0;  // bit r: row r has a winning line (the tallies skip the others)
 
     // Adds the winning lines of one evaluated spin of the chain to the row counts (not the hydra bonus's
     // starting line, which the bonus pays).
     void add_lines(int machine, const SlotWindow& window, const Evaluation& e, SpinKind kind, int freeold);
+    // The same for a window scored from the line table, the rows looked up by slot.
+    void add_lines(const WindowScore& s, const LineTable& table, const LineRows& rows, SpinKind kind);
 };
 
 struct SpinTallies {

@@ -2,6 +2,7 @@
 #include "sim/tally.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace zel::sim {
@@ -40,8 +41,19 @@ Estimate PayMoments::sd(std::int64_t n) const {
 
 int WinHistogram::bin(double pay) {
     if (pay <= 0) return 0;
+    // A run pays the same few amounts over and over: each thread keeps the bins it has worked out.
+    struct Seen {
+        double pay = 0;
+        int bin = 0;
+    };
+    static thread_local std::array<Seen, 256> seen{};
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &pay, sizeof bits);
+    Seen& s = seen[static_cast<std::size_t>((bits ^ (bits >> 23) ^ (bits >> 41)) & 255)];
+    if (s.pay == pay) return s.bin;
     const double k = std::floor((std::log10(pay) - kMinDecade) * kPerDecade + 1e-9);
-    return 1 + static_cast<int>(std::clamp(k, 0.0, static_cast<double>(kBins - 2)));
+    s = {pay, 1 + static_cast<int>(std::clamp(k, 0.0, static_cast<double>(kBins - 2)))};
+    return s.bin;
 }
 
 double WinHistogram::low(int b) {

@@ -94,14 +94,7 @@ std::int64_t hundredths(double bet_multiples, std::int64_t denom) {
 }  // namespace
 
 std::int64_t coins_for(double bet_multiples, std::int64_t denom) {
-    const std::int64_t q = hundredths(bet_multiples, denom);
-    std::int64_t whole = q / 100, rest = q % 100;
-    if (rest < 0) {
-        rest += 100;
-        whole -= 1;
-    }
-    if (rest > 50 || (rest == 50 && whole % 2 != 0)) ++whole;
-    return whole;
+    return whole_coins_half_even(hundredths(bet_multiples, denom));
 }
 
 std::int64_t whole_coins_for(double bet_multiples, std::int64_t denom) {

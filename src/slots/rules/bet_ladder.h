@@ -38,6 +38,21 @@ WinTier win_tier(float bet_multiples);
 // is a whole number of hundredths of the bet, so the product is worked out in hundredths, exactly and
 // free of the binary error of values such as 0.1 (0.1 x 25 is 2.5 and pays 2, never 3).
 std::int64_t coins_for(double bet_multiples, std::int64_t denom);
+// Hundredths of a coin to whole coins, halves to even.
+constexpr std::int64_t whole_coins_half_even(std::int64_t q) {
+    std::int64_t whole = q / 100, rest = q % 100;
+    if (rest < 0) {
+        rest += 100;
+        whole -= 1;
+    }
+    if (rest > 50 || (rest == 50 && whole % 2 != 0)) ++whole;
+    return whole;
+}
+// coins_for of a win already in hundredths of the bet, as a simulation sums them (its wins are far from
+// the range where coins_for saturates).
+constexpr std::int64_t coins_for_hundredths(std::int64_t hundredths, std::int64_t denom) {
+    return whole_coins_half_even(hundredths * denom);
+}
 // The same amount cut toward zero: the whole coins a paytable box shows.
 std::int64_t whole_coins_for(double bet_multiples, std::int64_t denom);
 

@@ -292,7 +292,7 @@ std::string join_nonzero(const Evaluation& e, int lines, bool with_counts) {
 }
 
 // Machine 7's respins and the end of a running one, for the middle line s1, s2, s3.
-void machine7_respin(Evaluation& e, const Cells& c, int spinfree) {
+void machine7_respin(SpinOutcome& e, const Cells& c, int spinfree) {
     const bool respin_running = spinfree > 0;
     if (c.three_of_a_kind()) {
         e.end_respin = true;
@@ -404,20 +404,7 @@ std::array<int, 4> line_cells(int machine, const SlotWindow& window, int line) {
     return cells;
 }
 
-Evaluation evaluate(int machine, const SlotWindow& window, int spinfree, int freeold) {
-    machine = machine_info(machine).id;
-    Evaluation e;
-    const int lines = scored_lines(machine);
-    bool line_won = false;
-    for (int line = 0; line < lines; ++line) {
-        const auto k = static_cast<std::size_t>(line);
-        const std::array<int, 4> cells = line_cells(machine, window, line);
-        int counted = 0;
-        e.ganas[k] = score_line(machine, cells, line, freeold > 0, &counted);
-        e.numcomb[k] = counted;
-        line_won = line_won || e.ganas[k] > 0;
-    }
-
+void settle_outcome(int machine, const SlotWindow& window, int spinfree, bool line_won, SpinOutcome& e) {
     const Cells middle = clean_cells(machine, std::array{window[1], window[4], window[7]});
     switch (machine) {
         case 4:
@@ -435,7 +422,10 @@ Evaluation evaluate(int machine, const SlotWindow& window, int spinfree, int fre
             break;
         case 8:
             // Lines 1-3 cover every cell once, so this counts each scatter in the window once.
-            for (int v : window) e.scatters += clean_symbol(v, machine_info(8).n_symbol) == 10;
+            {
+                const int limit = machine_info(8).n_symbol;
+                for (int v : window) e.scatters += clean_symbol(v, limit) == 10;
+            }
             break;
         case 9:
             e.banknote_bonus = middle.s3 == 7;
@@ -445,15 +435,32 @@ Evaluation evaluate(int machine, const SlotWindow& window, int spinfree, int fre
     }
 
     e.win = line_won || (machine == 8 && e.scatters >= 2);
-    if (!e.win) return e;
-    for (int line = 0; line < lines; ++line) e.total += e.ganas[static_cast<std::size_t>(line)];
-    e.lines = join_nonzero(e, lines, false);
-    if (machine == 8) {
-        e.counts = join_nonzero(e, lines, true);
+    if (e.win && machine == 8) {
         const auto s = static_cast<std::size_t>(e.scatters);
         e.free_spins = s < kScatterFreeSpins.size() ? kScatterFreeSpins[s] : 0;
         e.free_spins_banner = e.free_spins > 0 && spinfree <= 0;
     }
+}
+
+Evaluation evaluate(int machine, const SlotWindow& window, int spinfree, int freeold) {
+    machine = machine_info(machine).id;
+    Evaluation e;
+    const int lines = scored_lines(machine);
+    bool line_won = false;
+    for (int line = 0; line < lines; ++line) {
+        const auto k = static_cast<std::size_t>(line);
+        const std::array<int, 4> cells = line_cells(machine, window, line);
+        int counted = 0;
+        e.ganas[k] = score_line(machine, cells, line, freeold > 0, &counted);
+        e.numcomb[k] = counted;
+        line_won = line_won || e.ganas[k] > 0;
+    }
+
+    settle_outcome(machine, window, spinfree, line_won, e);
+    if (!e.win) return e;
+    for (int line = 0; line < lines; ++line) e.total += e.ganas[static_cast<std::size_t>(line)];
+    e.lines = join_nonzero(e, lines, false);
+    if (machine == 8) e.counts = join_nonzero(e, lines, true);
     return e;
 }
 

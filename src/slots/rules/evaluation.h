@@ -33,16 +33,11 @@ int machine5_suspense_pauses(int s1, int s2, int s3);
 float score_line(int machine, std::span<const int> cells, int line_index, bool free_spin = false,
                  int* count = nullptr);
 
-struct Evaluation {
-    std::array<float, 35> ganas{};  // value of each line, index = line - 1
-    std::array<int, 35> numcomb{};  // machine 8: symbols counted on each winning line
-    int scatters = 0;               // machine 8: the bonus count
-    bool win = false;               // what comprobarpremioREAL answers
-    float total = 0;                // WIN / WINC: the sum of the lines, in bet multiples
-    std::string lines;              // winning line indexes (0-based) joined by ":"
-    std::string counts;             // machine 8: numcomb of those lines, joined by ":"
-
-    // What the evaluation asks of the reel set, applied in this order:
+// What an evaluated spin asks of the reel set besides its line values, applied in this order. Both the
+// full evaluation and the tabled one (line_table.h) settle it with settle_outcome, so they cannot part.
+struct SpinOutcome {
+    bool win = false;    // what comprobarpremioREAL answers
+    int scatters = 0;    // machine 8: the bonus count
     int free_spins = 0;  // cambiarspin(free_spins, free_spins_banner) when not 0
     bool free_spins_banner = false;
     bool end_respin = false;      // SPINFREE := 0 (machine 7: a respin or free spin ends)
@@ -50,6 +45,19 @@ struct Evaluation {
     bool hydra_bonus = false;     // BONUS_ := true (after SPINFREE := 0)
     bool banknote_bonus = false;  // machine 9: sound 49, glow, start the banknote offer bonus
 };
+
+struct Evaluation : SpinOutcome {
+    std::array<float, 35> ganas{};  // value of each line, index = line - 1
+    std::array<int, 35> numcomb{};  // machine 8: symbols counted on each winning line
+    float total = 0;                // WIN / WINC: the sum of the lines, in bet multiples
+    std::string lines;              // winning line indexes (0-based) joined by ":"
+    std::string counts;             // machine 8: numcomb of those lines, joined by ":"
+};
+
+// Everything of a spin's outcome that is not a line value: machine 4's free spins, machine 7's respins
+// and hydra bonus, machine 8's scatters and the free spins they give, machine 9's banknote bonus, and
+// `win` from `line_won` and the scatters. `machine` is a valid id (1..9).
+void settle_outcome(int machine, const SlotWindow& window, int spinfree, bool line_won, SpinOutcome& out);
 
 // Evaluates the window of `machine`. `spinfree` is the reel set's SPINFREE now (after the spin's own
 // consumption on machine 8; on machine 7 above 0 means this spin was a respin), `freeold` its value when

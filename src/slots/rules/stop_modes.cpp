@@ -54,7 +54,10 @@ int stop_threshold(std::int64_t balance, int level) {
 }
 
 StopModes draw_stop_modes(int machine, std::int64_t balance, int level, Random& rng) {
-    const int threshold = stop_threshold(balance, level);
+    return draw_stop_modes_at(machine, stop_threshold(balance, level), rng);
+}
+
+StopModes draw_stop_modes_at(int machine, int threshold, Random& rng) {
     StopModes m;
     switch (machine) {
         case 3:

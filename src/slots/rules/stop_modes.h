@@ -20,5 +20,7 @@ struct StopModes {
 // Draws the stop modes of a spin of `machine`, in the game's draw order; an id outside 1..9 draws like
 // machine 1.
 StopModes draw_stop_modes(int machine, std::int64_t balance, int level, Random& rng);
+// The same draw at a threshold already worked out by stop_threshold.
+StopModes draw_stop_modes_at(int machine, int threshold, Random& rng);
 
 }  // namespace zel

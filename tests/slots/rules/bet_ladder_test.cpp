@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace zel {
@@ -107,6 +108,8 @@ TEST(WinCoins, PrizesInTenthsOfTheBetRoundExactlyHalfToEven) {
     for (const Case& c : cases) {
         EXPECT_EQ(coins_for(c.multiples, c.denom), c.coins) << c.multiples << " x " << c.denom;
         EXPECT_EQ(whole_coins_for(c.multiples, c.denom), c.whole) << c.multiples << " x " << c.denom;
+        // The same win summed in hundredths, as the simulation keeps it.
+        EXPECT_EQ(coins_for_hundredths(std::llround(c.multiples * 100), c.denom), c.coins) << c.multiples;
     }
 }
 

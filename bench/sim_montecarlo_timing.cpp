@@ -1,0 +1,164 @@
+// The Monte Carlo against the floor of its own draws. For each machine: paid spins a second on one thread
+// (play_block, as a worker runs it), and the same number of bounded draws made bare with std::mt19937 and
+// std::uniform_int_distribution, with nothing else done; the ratio is the Monte Carlo's rate over the
+// bare loop's (1 would be a Monte Carlo that costs nothing but its draws). The draws of a block are
+// counted exactly by stepping a copy of the generator from the block's seed to its state at the end.
+// Then the whole run (run_monte_carlo) on 1, 2, 4 and 8 threads, each rate as a share of linear scaling.
+//
+//   sim_montecarlo_timing [--machine M] [--no-scaling]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "sim/monte_carlo.h"
+#include "slots/rules/default_weight_tables.h"
+#include "slots/rules/machine_catalogue.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+constexpr int kBlocks = 4;          // blocks of the one-thread rate (kBlockSpins paid spins each)
+constexpr int kRepeats = 3;         // the best of this many, as the machine is shared
+constexpr int kScalingBlocks = 64;  // a whole number of blocks for every thread count
+constexpr int kThreads[] = {1, 2, 4, 8};
+
+double seconds_since(clock_type::time_point t) {
+    return std::chrono::duration<double>(clock_type::now() - t).count();
+}
+
+zel::WeightTable table(int machine) {
+    return *zel::parse_weight_table(machine, zel::default_weight_table(machine));
+}
+
+// The generator steps between two states.
+std::uint64_t steps_between(zel::Random from, const zel::Random::State& to) {
+    std::uint64_t n = 0;
+    while (from.state() != to) {
+        from.next_u64();
+        ++n;
+    }
+    return n;
+}
+
+// The bounds of a plain spin's draws in the game's order: a stop-mode draw from 1..99 per wheel, then one
+// cell per wheel from 0..T - 1. The bare loop makes its draws from these in turn.
+std::vector<std::uniform_int_distribution<int>> plain_spin_draws(int machine, const zel::WeightTable& t) {
+    std::vector<std::uniform_int_distribution<int>> d;
+    const int reels = zel::machine_info(machine).reels;
+    for (int r = 0; r < reels; ++r) d.emplace_back(1, 99);
+    for (int r = 0; r < reels; ++r) d.emplace_back(0, std::max(0, zel::draw_total(t, r) - 1));
+    return d;
+}
+
+struct OneThread {
+    double spins_per_s = 0;
+    double bare_spins_per_s = 0;
+    double draws_per_spin = 0;
+};
+
+OneThread one_thread(int machine) {
+    const zel::WeightTable t = table(machine);
+    const zel::sim::McOptions options;
+    const std::int64_t spins = kBlocks * zel::sim::kBlockSpins;
+    OneThread out;
+    std::uint64_t draws = 0;
+    double best = 1e30;
+    for (int k = 0; k < kRepeats; ++k) {
+        draws = 0;
+        std::int64_t n = 0;
+        const auto t0 = clock_type::now();
+        std::vector<zel::Random::State> ends(kBlocks);
+        for (int b = 0; b < kBlocks; ++b) {
+            const auto block = static_cast<std::uint64_t>(b);
+            n += zel::sim::play_block(machine, t, options, block, zel::sim::kBlockSpins,
+                                      &ends[static_cast<std::size_t>(b)])
+                     .n;
+        }
+        best = std::min(best, seconds_since(t0));
+        for (int b = 0; b < kBlocks; ++b) {
+            const zel::Random start(
+                zel::sim::block_seed(options.seed, machine, static_cast<std::uint64_t>(b)));
+            draws += steps_between(start, ends[static_cast<std::size_t>(b)]);
+        }
+        if (n != spins)
+            std::fprintf(stderr, "machine %d: %lld spins played\n", machine, static_cast<long long>(n));
+    }
+    out.spins_per_s = static_cast<double>(spins) / best;
+    out.draws_per_spin = static_cast<double>(draws) / static_cast<double>(spins);
+
+    auto dists = plain_spin_draws(machine, t);
+    double bare_best = 1e30;
+    for (int k = 0; k < kRepeats; ++k) {
+        std::mt19937 gen(static_cast<unsigned>(machine + k));
+        long long sink = 0;
+        std::size_t at = 0;
+        const auto t0 = clock_type::now();
+        for (std::uint64_t i = 0; i < draws; ++i) {
+            sink += dists[at](gen);
+            if (++at == dists.size()) at = 0;
+        }
+        bare_best = std::min(bare_best, seconds_since(t0));
+        if (sink == 42) std::puts("");  // keeps the draws
+    }
+    out.bare_spins_per_s = static_cast<double>(spins) / bare_best;
+    return out;
+}
+
+double run_rate(int machine, const zel::WeightTable& t, int threads) {
+    zel::sim::McOptions options;
+    options.spins = kScalingBlocks * zel::sim::kBlockSpins;
+    options.threads = threads;
+    double best = 0;
+    for (int k = 0; k < 2; ++k)
+        best = std::max(best, zel::sim::run_monte_carlo(machine, t, options).spins_per_second);
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int only = 0;
+    bool scaling = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--machine") == 0 && i + 1 < argc) {
+            only = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--no-scaling") == 0) {
+            scaling = false;
+        } else {
+            std::fprintf(stderr, "usage: sim_montecarlo_timing [--machine M] [--no-scaling]\n");
+            return 2;
+        }
+    }
+    std::printf("one thread, %d blocks of %lld paid spins, best of %d\n", kBlocks,
+                static_cast<long long>(zel::sim::kBlockSpins), kRepeats);
+    std::printf("machine  draws/spin  MC spins/s  bare mt19937 spins/s  ratio\n");
+    for (int m = 1; m <= zel::kMachineCount; ++m) {
+        if (only && m != only) continue;
+        const OneThread r = one_thread(m);
+        std::printf("%7d  %10.2f  %10.0f  %20.0f  %5.2f\n", m, r.draws_per_spin, r.spins_per_s,
+                    r.bare_spins_per_s, r.spins_per_s / r.bare_spins_per_s);
+    }
+    if (!scaling) return 0;
+    std::printf("\nrun_monte_carlo, %d blocks, best of 2: spins/s and share of linear\n", kScalingBlocks);
+    std::printf("machine");
+    for (int th : kThreads) std::printf("  %2d threads (share)", th);
+    std::printf("\n");
+    for (int m = 1; m <= zel::kMachineCount; ++m) {
+        if (only && m != only) continue;
+        const zel::WeightTable t = table(m);
+        const double one = run_rate(m, t, 1);
+        std::printf("%7d", m);
+        for (int th : kThreads) {
+            const double r = th == 1 ? one : run_rate(m, t, th);
+            std::printf("  %10.0f (%4.2f)", r, r / (one * th));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
