@@ -29,6 +29,8 @@ function(zelvano_folder_tests name)
   endif()
   add_executable(${name} ${_srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # Where a test finds the source tree's files: __FILE__ is relative when ccache rewrites paths.
+  target_compile_definitions(${name} PRIVATE ZELVANO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE zelvano_options GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

@@ -28,7 +28,11 @@ SessionOptions session_options(const Options& options, const std::filesystem::pa
         }
     }
     if (options.seed) s.seed = *options.seed;
-    s.clock_start = options.now ? *options.now : system_local_now();
+    if (options.now) {
+        s.clock_start = *options.now;
+    } else {
+        s.clock_start = system_local_now(&s.clock_start_fraction);
+    }
     return s;
 }
 
@@ -89,8 +93,11 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     return 0;
 }
 
-DateTime system_local_now() {
-    const std::time_t t = std::time(nullptr);
+DateTime system_local_now(double* second_fraction) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const std::time_t t = ts.tv_sec;
+    if (second_fraction) *second_fraction = static_cast<double>(ts.tv_nsec) / 1e9;
     std::tm local{};
     localtime_r(&t, &local);
     const CivilTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

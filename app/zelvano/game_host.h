@@ -15,8 +15,9 @@ namespace zel {
 // or, without it, at the machine's local time.
 SessionOptions session_options(const Options& options, const std::filesystem::path& store_path);
 
-// The local date and time of the machine the game runs on.
-DateTime system_local_now();
+// The local date and time of the machine the game runs on; `second_fraction`, when given, receives how
+// far into that second it is (0 to 1).
+DateTime system_local_now(double* second_fraction = nullptr);
 
 // Runs headless with commands from `in` (answers on `out`); returns the process exit code.
 int run_headless(const Options& options, std::istream& in, std::ostream& out);

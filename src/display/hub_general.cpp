@@ -51,6 +51,15 @@ std::int32_t to_i32(std::int64_t v) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// The one-second tick runs this long after the wall clock's whole second, so that a frame that lands
+// on the second itself (and reads it a hair early) is not the one that shows the new countdown.
+constexpr double kPastTheSecond = 0.001;
+
+// Whole seconds from now to `end`, cut toward zero: 2.6 s left shows 2, 0.5 s past still shows 0.
+std::int64_t whole_seconds_left(const WallClock& clock, DateTime end) {
+    return static_cast<std::int64_t>(std::trunc(seconds_until(clock, end)));
+}
+
 void set_world_y(GameObject& o, float y) {
     Vec3 p = o.transform().position();
     p.y = y;
@@ -128,7 +137,7 @@ void HUB_GENERAL::start() {
     if (T_STOREBUYCOINS) SetTextos(*T_STOREBUYCOINS, "COINS", kYellow);
 
     // Both first run in this frame's resume phase, after the slides below have started.
-    invoke_repeating([this] { CRONOMETRO(); }, 0, 1.0);
+    invoke([this] { one_second_tick(); }, 0);
     invoke_repeating([this] { CRONOMETRO_01(); }, 0, 0.1);
 
     mostrarhub();
@@ -300,6 +309,18 @@ Sequence HUB_GENERAL::spark_burst() {
 
 // ---- One-second tick ----
 
+void HUB_GENERAL::one_second_tick() {
+    CRONOMETRO();
+    // A countdown to a stored date changes its text just after the wall clock passes a whole second. A
+    // tick a plain second after the last one would keep a phase of its own and show each value up to a
+    // second too long; this one comes in the first frame after the clock's next whole second (or, run
+    // on a whole second itself, whose text holds for that instant only, in the next frame).
+    const WallClock* clock = world().service<WallClock>();
+    const double fraction = clock ? clock->second_fraction() : 0;
+    const double delay = clock ? (fraction > 0 ? 1.0 - fraction : 0.0) + kPastTheSecond : 1.0;
+    invoke([this] { one_second_tick(); }, delay);
+}
+
 void HUB_GENERAL::CRONOMETRO() {
     PrefStore* s = store();
     if (!s) return;
@@ -324,7 +345,7 @@ void HUB_GENERAL::CRONOMETRO() {
     if (boost_running()) {
         look_doubling_on();
         if (std::optional<DateTime> end = end_of(keys::V0013, bad_boost_date_)) {
-            cuentaatras = end->seconds_since(fechaatual);
+            cuentaatras = whole_seconds_left(*clock, *end);
             const std::string text = split_countdown() + (betmax ? "\nX4" : "\nX2");
             if (T_XPX2) SetTextos(*T_XPX2, text, kRed);
             if (cuentaatras < 0) {
@@ -342,7 +363,7 @@ void HUB_GENERAL::CRONOMETRO() {
     if (SALE) SALE->set_active(true);
     std::optional<DateTime> end = end_of(keys::V0006, bad_sale_date_);
     if (!end) return;
-    cuentaatras = end->seconds_since(fechaatual);
+    cuentaatras = whole_seconds_left(*clock, *end);
     const std::string text = split_countdown();
     if (T_OFERTATIME) SetTextos(*T_OFERTATIME, text, kYellow);
     if (LOAD_CARTEL) LOAD_CARTEL->TIMER(at_least_two_digits(minutos) + ":" + at_least_two_digits(segundos));

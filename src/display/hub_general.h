@@ -3,7 +3,8 @@
 // and the sound indicator. It owns the level rule - the only place where gathered experience becomes
 // levels - and reads everything it shows from the player's store; it never credits coins.
 //
-// Timing: from start, CRONOMETRO runs every second (wheel button, boost and sale countdowns) and
+// Timing: from start, CRONOMETRO runs every second (wheel button, boost and sale countdowns), each time
+// just after the wall clock passes a whole second so a countdown is never a second behind, and
 // CRONOMETRO_01 every tenth of a second (one balance, level and bar refresh each). Refreshes overlap:
 // each is a sequence of its own, and a pulse of the coin counter lasts 40 frames while a new refresh
 // starts every 0.1 s.
@@ -100,6 +101,8 @@ private:
     // The balance as the counter reads it: 0 when absent or broken (one diagnostic per broken text).
     std::int64_t balance();
     bool boost_running() const;
+    // CRONOMETRO, then the next tick in the first frame after the wall clock's next whole second.
+    void one_second_tick();
     // Splits cuentaatras into the countdown fields and returns "HH:MM:SS".
     std::string split_countdown();
     void look_doubling_on();

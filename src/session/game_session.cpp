@@ -21,7 +21,7 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service(&store_);
     world_.set_service(&culture_);
     if (options.clock_start) {
-        clock_.emplace(world_, *options.clock_start);
+        clock_.emplace(world_, *options.clock_start, options.clock_start_fraction);
         world_.set_service<WallClock>(&*clock_);
     }
     register_scenes(world_);

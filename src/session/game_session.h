@@ -28,6 +28,8 @@ struct SessionOptions {
     // The device's local time when the world's clock reads zero; it then runs with the world's unscaled
     // time. Without one the game has no wall clock and no time passes for its countdowns.
     std::optional<DateTime> clock_start;
+    // How far into clock_start's second the device clock is then (0 to 1).
+    double clock_start_fraction = 0;
 };
 
 class GameSession {

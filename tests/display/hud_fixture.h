@@ -51,23 +51,12 @@ private:
 
 inline const DateTime kNow = DateTime::from_civil({2026, 3, 14, 12, 0, 0});
 
-// The device clock as the HUD sees it: whole seconds, starting half a second past kNow when the world
-// starts, so the HUD's ticks (at whole seconds of world time) fall between two changes of the clock
-// rather than on them.
-class DeviceClock : public WallClock {
-public:
-    explicit DeviceClock(const World& world) : world_(world) {}
-    DateTime now() const override {
-        return kNow.plus_seconds(static_cast<std::int64_t>(world_.clock().unscaled_time() + 0.5));
-    }
-
-private:
-    const World& world_;
-};
-
 struct HudOptions {
     Vec2 screen{540, 960};
     bool wall_clock = true;
+    // How far into a second past kNow the device clock is when the world starts: half a second unless
+    // asked otherwise, so the clock's seconds and the world's fall apart.
+    double clock_start_fraction = 0.5;
     Culture culture = Culture::en_us();
 };
 
@@ -80,7 +69,7 @@ public:
           culture(session.culture()),
           world(session.world()),
           platform(world, options.screen),
-          clock(world) {
+          clock(world, kNow, options.clock_start_fraction) {
         write_balance(store, 1000);
         store.set(keys::V003, 1);
         store.set(keys::V0021, 1);
@@ -129,7 +118,7 @@ public:
     const Culture& culture;
     World& world;
     HeadlessPlatform platform;
-    DeviceClock clock;
+    WorldWallClock clock;  // the device clock, running with the world
 };
 
 }  // namespace zel::testing

@@ -160,21 +160,21 @@ TEST(Hud, ExperienceCreditedLaterIsTurnedIntoLevelsByTheSlotControllersCall) {
 TEST(Hud, BoostCountdownShowsTheTimeLeftAndX2OrX4) {
     HudScreen hud(
         [](PrefStore& s) { s.set(keys::V0013, Culture::en_us().format_date_time(kNow.plus_seconds(3725))); });
-    hud.run(0.2);
-    EXPECT_EQ(hud.text("T_XPX2"), red("01:02:05\nX2"));
+    hud.run(0.2);  // the clock is 0.7 s past kNow: 3,724.3 s left
+    EXPECT_EQ(hud.text("T_XPX2"), red("01:02:04\nX2"));
     EXPECT_EQ(hud.get<SpriteRenderer>("barrax2").color, (Color{0.95f, 0.30f, 0.37f, 0.64f}));
     EXPECT_EQ(hud.get<SpriteRenderer>("storex2").material, "glow");
     EXPECT_EQ(hud.hub().horas, 1);
     EXPECT_EQ(hud.hub().minutos, 2);
-    EXPECT_EQ(hud.hub().segundos, 5);
+    EXPECT_EQ(hud.hub().segundos, 4);
 
     // Max bet during a boost: only the flag changes; the next tick shows the doubled doubling.
     hud.hub().XP_FOR_BETMAX(true);
     EXPECT_TRUE(hud.hub().betmax);
     EXPECT_EQ(hud.hub().betmax_r(), 2);
-    EXPECT_EQ(hud.text("T_XPX2"), red("01:02:05\nX2"));
+    EXPECT_EQ(hud.text("T_XPX2"), red("01:02:04\nX2"));
     hud.run(1);
-    EXPECT_EQ(hud.text("T_XPX2"), red("01:02:04\nX4"));
+    EXPECT_EQ(hud.text("T_XPX2"), red("01:02:03\nX4"));
     hud.hub().XP_FOR_BETMAX(false);
     EXPECT_EQ(hud.hub().betmax_r(), 1);
     EXPECT_EQ(hud.get<SpriteRenderer>("storex2").material, "glow");
@@ -182,23 +182,74 @@ TEST(Hud, BoostCountdownShowsTheTimeLeftAndX2OrX4) {
 
 TEST(Hud, ALongBoostShowsAllItsHours) {
     HudScreen hud([](PrefStore& s) {
-        s.set(keys::V0013, Culture::en_us().format_date_time(kNow.plus_seconds(100 * 3600 + 1)));
+        s.set(keys::V0013, Culture::en_us().format_date_time(kNow.plus_seconds(100 * 3600 + 2)));
     });
     hud.run(0.2);
     EXPECT_EQ(hud.text("T_XPX2"), red("100:00:01\nX2"));
 }
 
 TEST(Hud, ABoostExpiresAtTheFirstTickAWholeSecondPastItsEnd) {
-    // The boost ended at kNow; the first tick comes half a second after that.
+    // The boost ended at kNow and the clock starts half a second later: the tick just after the clock's
+    // next whole second is the first a whole second past the end.
     HudScreen hud([](PrefStore& s) { s.set(keys::V0013, Culture::en_us().format_date_time(kNow)); });
     hud.run(0.5);
     EXPECT_EQ(hud.text("T_XPX2"), red("00:00:00\nX2"));
     EXPECT_TRUE(hud.store.has(keys::V0013));
-    hud.run(0.6);  // the tick a second and a half past the end
+    hud.run(0.6);
     EXPECT_FALSE(hud.store.has(keys::V0013));
     EXPECT_EQ(hud.text("T_XPX2"), red(""));
     EXPECT_EQ(hud.get<SpriteRenderer>("barrax2").color, (Color{0.95f, 0.95f, 0.50f, 0.64f}));
     EXPECT_EQ(hud.get<SpriteRenderer>("storex2").material, "");
+}
+
+TEST(Hud, CountdownsShowTheStoredEndMinusNowCutTowardZero) {
+    // A sale and a boost that both end 1,200 s after kNow, read at instants of the world's time; the
+    // device clock starts on kNow itself or 0.7 s past it. The text is the time left cut to whole
+    // seconds, at every instant, whatever the phase of the clock's seconds against the world's.
+    struct Instant {
+        double at;                    // seconds since the world started
+        const char* on_the_second;    // shown with the clock starting on kNow; "" once the offer ended
+        const char* seven_tenths_in;  // ... starting 0.7 s past it
+    };
+    const Instant instants[] = {
+        {0, "00:20:00", "00:19:59"},
+        {0.5, "00:19:59", "00:19:58"},
+        {1, "00:19:59", "00:19:58"},
+        {1198, "00:00:02", "00:00:01"},
+        {1199.9, "00:00:00", "00:00:00"},
+        {1200.5, "00:00:00", ""},
+        {1201.5, "", ""},
+    };
+    for (const double start_fraction : {0.0, 0.7}) {
+        HudOptions options;
+        options.clock_start_fraction = start_fraction;
+        const std::string end = Culture::en_us().format_date_time(kNow.plus_seconds(1200));
+        HudScreen hud(
+            [&](PrefStore& s) {
+                s.set(keys::V0020, 1);
+                s.set(keys::V0006, end);
+                s.set(keys::V0013, end);
+            },
+            options);
+        std::int64_t frames = 0;
+        for (const Instant& i : instants) {
+            const auto frame = static_cast<std::int64_t>(std::llround(i.at * 60));
+            hud.platform.run_frames(frame + 1 - frames);  // frame 0 is the world's start
+            frames = frame + 1;
+            const std::string shown = start_fraction == 0 ? i.on_the_second : i.seven_tenths_in;
+            SCOPED_TRACE(::testing::Message() << "at " << i.at << " s, clock " << start_fraction << " s in");
+            if (shown.empty()) {
+                EXPECT_EQ(hud.store.get(keys::V0020), 0);
+                EXPECT_FALSE(hud.store.has(keys::V0013));
+                EXPECT_EQ(hud.text("T_XPX2"), red(""));
+            } else {
+                EXPECT_EQ(hud.store.get(keys::V0020), 1);
+                EXPECT_EQ(hud.text("T_OFERTATIME"), yellow(shown));
+                EXPECT_EQ(hud.popups().sale_countdown(), shown.substr(3));
+                EXPECT_EQ(hud.text("T_XPX2"), red(shown + "\nX2"));
+            }
+        }
+    }
 }
 
 TEST(Hud, MaxBetDoublingWithoutABoostSwitchesTheBadge) {
@@ -223,11 +274,11 @@ TEST(Hud, SaleBadgeCountsDownAndTheOfferEndsOnceItsTimeIsPast) {
     });
     hud.run(0.2);
     EXPECT_TRUE(hud.active("SALE"));
-    EXPECT_EQ(hud.text("T_OFERTATIME"), yellow("00:02:05"));
-    EXPECT_EQ(hud.popups().sale_countdown(), "02:05");
+    EXPECT_EQ(hud.text("T_OFERTATIME"), yellow("00:02:04"));
+    EXPECT_EQ(hud.popups().sale_countdown(), "02:04");
 
     hud.store.set(keys::V0006, Culture::en_us().format_date_time(kNow.plus_seconds(1)));
-    hud.run(1.0);  // the tick at one second: nothing left, not yet past
+    hud.run(1.0);  // less than a second past the end: nothing left, not yet past
     EXPECT_EQ(hud.store.get(keys::V0020), 1);
     EXPECT_EQ(hud.text("T_OFERTATIME"), yellow("00:00:00"));
     hud.run(1.0);  // one second past: the offer ends, the badge goes at the next tick

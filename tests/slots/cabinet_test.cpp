@@ -270,8 +270,7 @@ class SheetFolders : public SpriteIndex {
 public:
     std::optional<std::vector<std::string>> sprites_of(std::string_view sheet) override {
         namespace fs = std::filesystem;
-        const fs::path dir =
-            fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "sheets" / sheet;
+        const fs::path dir = fs::path(ZELVANO_SOURCE_DIR) / "assets" / "sheets" / sheet;
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) return std::nullopt;
         std::vector<std::string> names;
