@@ -8,7 +8,7 @@ namespace zel {
 namespace {
 
 LogSink& sink() {
-    static LogSink s;
+    thread_local LogSink s;
     return s;
 }
 

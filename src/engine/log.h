@@ -13,7 +13,9 @@ using LogSink = std::function<void(std::string_view line)>;
 // Writes one diagnostic line (no trailing newline needed).
 void log_line(std::string_view line);
 
-// Replaces the sink; an empty function restores the default (standard error). Returns the previous sink.
+// Replaces the calling thread's sink; an empty function restores the default (standard error). Returns
+// the previous sink. Each thread has its own, so a game run on a worker thread (a simulation beside
+// another) can quiet or collect its own lines without touching anyone else's.
 LogSink set_log_sink(LogSink sink);
 
 }  // namespace zel

@@ -136,12 +136,21 @@ StyleLibrary::StyleLibrary() {
 }
 
 StyleTable& StyleLibrary::table(std::string_view name) {
+    const std::lock_guard lock(mutex_);
     auto it = tables_.find(name);
     if (it == tables_.end()) it = tables_.emplace(std::string(name), StyleTable{}).first;
     return it->second;
 }
 
+void StyleLibrary::fill_once(std::string_view name, const std::function<void(StyleTable&)>& fill) {
+    const std::lock_guard lock(mutex_);
+    auto it = tables_.find(name);
+    if (it == tables_.end()) it = tables_.emplace(std::string(name), StyleTable{}).first;
+    if (it->second.empty()) fill(it->second);
+}
+
 const StyleTable* StyleLibrary::find(std::string_view name) const {
+    const std::lock_guard lock(mutex_);
     auto it = tables_.find(name);
     return it == tables_.end() ? nullptr : &it->second;
 }
@@ -154,6 +163,7 @@ const StyleTable& StyleLibrary::get(std::string_view name) const {
 }
 
 void StyleLibrary::remove(std::string_view name) {
+    const std::lock_guard lock(mutex_);
     auto it = tables_.find(name);
     if (it == tables_.end()) return;
     if (name == "default") {

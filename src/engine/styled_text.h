@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,16 +47,24 @@ private:
 };
 
 // The style tables by name, for the whole process. It starts with a "default" table holding a "default"
-// style, which is what a TextBox naming an unknown table gets.
+// style, which is what a TextBox naming an unknown table gets. Finding and adding tables is safe from
+// several threads (games run side by side); a table's styles are not guarded, so a table shared by games
+// is filled through fill_once and only read after.
 class StyleLibrary {
 public:
     StyleLibrary();
+    StyleLibrary(const StyleLibrary&) = delete;
+    StyleLibrary& operator=(const StyleLibrary&) = delete;
     StyleTable& table(std::string_view name);  // creates an empty table when absent
+    // Runs `fill` on the table `name` when it holds no styles yet, in one step: two games building their
+    // scenes at once fill it once, and neither sees it half made.
+    void fill_once(std::string_view name, const std::function<void(StyleTable&)>& fill);
     const StyleTable* find(std::string_view name) const;
     const StyleTable& get(std::string_view name) const;  // falls back to the "default" table
     void remove(std::string_view name);                  // the "default" table is emptied, not removed
 
 private:
+    mutable std::mutex mutex_;
     std::map<std::string, StyleTable, std::less<>> tables_;
 };
 

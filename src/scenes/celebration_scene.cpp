@@ -96,9 +96,7 @@ TextStyle title_style(Color glow, Color outline) {
     return s;
 }
 
-void set_banner_styles() {
-    StyleTable& t = style_library().table("carteles");
-    if (!t.empty()) return;
+void fill_banner_styles(StyleTable& t) {
     t.set("default", title_style({1, 1, 1, 0.5f}, {0.1f, 0.02f, 0.15f, 1}));
     t.set("titulo_mega", title_style({1, 0.45f, 0.95f, 0.75f}, {0.25f, 0.02f, 0.35f, 1}));
     t.set("titulo_big", title_style({1, 0.55f, 0.15f, 0.75f}, {0.35f, 0.04f, 0.02f, 1}));
@@ -166,7 +164,7 @@ std::vector<Vec2> bulb_ring(float w, float h, float r, int n) {
 }
 
 GameObject& make_banner(World& w, const BannerLook& look) {
-    set_banner_styles();
+    style_library().fill_once("carteles", fill_banner_styles);
     GameObject& b = w.create_template(look.name);
     auto& anim = b.add<ANIMAR_CARTEL>();
     auto& own = b.add<BannerAnimation>();

@@ -23,8 +23,7 @@ TextBox& text(World& w, const char* name, const char* styled, Vec3 at, Vec2 box,
     return t;
 }
 
-void set_demo_styles() {
-    StyleTable& t = style_library().table("demo");
+void fill_demo_styles(StyleTable& t) {
     TextStyle title;
     title.font = "sans-bold";
     title.bold = true;
@@ -45,7 +44,7 @@ void set_demo_styles() {
 }  // namespace
 
 void build_demo_scene(World& w) {
-    set_demo_styles();
+    style_library().fill_once("demo", fill_demo_styles);
     GameObject& cam = w.create("Main Camera");
     cam.transform().local_position = {0, 0, -10};
     auto& c = cam.add<Camera>();

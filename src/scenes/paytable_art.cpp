@@ -172,8 +172,7 @@ std::string symbol_name(int id) {
     return id < 10 ? "simbolo0" + std::to_string(id) : "simbolo" + std::to_string(id);
 }
 
-void set_styles() {
-    StyleTable& t = style_library().table(kStyles);
+void fill_styles(StyleTable& t) {
     const Color dark{0.06f, 0.02f, 0.1f, 1};
     TextStyle any;
     any.font = "sans-bold";
@@ -244,7 +243,7 @@ void paint_combo(Painter& p, const Combo& c, const PayPlacement& place) {
 }  // namespace
 
 void build_paytable_art(World& world, GameObject& table, ORDENPAY& orden, int order) {
-    set_styles();
+    style_library().fill_once(kStyles, fill_styles);
     for (int id = 1; id <= 9; ++id) {
         GameObject& group = world.create("PAYART" + std::to_string(id), &table);
         Painter p{world, group, machine_sheet(id, 1), order};

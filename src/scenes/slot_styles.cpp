@@ -16,10 +16,7 @@ TextStyle style(Color color, float size, Color outline, float outline_width, boo
     return s;
 }
 
-}  // namespace
-
-void set_slot_styles() {
-    StyleTable& t = style_library().table("slot");
+void fill_slot_styles(StyleTable& t) {
     const Color dark{0.08f, 0.02f, 0.12f, 1};
     t.set("default", style({1, 1, 1, 1}, 1, dark, 0.05f));
     t.set("cash", style({1, 0.86f, 0.3f, 1}, 1, dark, 0.06f));
@@ -48,6 +45,12 @@ void set_slot_styles() {
     t.set("bonus", style({1, 0.9f, 0.3f, 1}, 1, {0.25f, 0.08f, 0, 1}, 0.07f));
     t.set("bonus_texto", style({1, 1, 1, 1}, 0.9f, {0.05f, 0.15f, 0.2f, 1}, 0.07f));
     t.set("CARTEL_BORDENEGRO", style({1, 1, 1, 1}, 1, {0, 0, 0, 1}, 0.08f));
+}
+
+}  // namespace
+
+void set_slot_styles() {
+    style_library().fill_once("slot", fill_slot_styles);
 }
 
 }  // namespace zel

@@ -66,8 +66,9 @@ public:
 private:
     void hydra(double now) {
         if (!hydra_) {
-            if (!c_.BONUSTEMP || !c_.BONUS_SCRIPT) return;
-            hydra_ = ObjectRef(c_.BONUSTEMP);
+            GameObject* running = c_.BONUSTEMP.get();
+            if (!running || !running->get<BONUS>()) return;
+            hydra_ = ObjectRef(running);
             opened_at_ = now;
             chest_at_ = -1;
             next_head_ = 1;

@@ -1,6 +1,8 @@
 // Interval estimates, the log-scale win histogram, and the chi-square tail for the game path's checks.
 #include "sim/tally.h"
 
+#include <math.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -68,6 +70,13 @@ double WinHistogram::high(int b) {
 
 namespace {
 
+// ln Gamma(a) for a > 0, in the reentrant form: plain lgamma also writes the sign to a global, which two
+// simulations on two threads would race on.
+double log_gamma(double a) {
+    int sign = 0;
+    return lgamma_r(a, &sign);
+}
+
 // The regularised lower incomplete gamma P(a, x) by its series (for x < a + 1).
 double gamma_series(double a, double x) {
     double term = 1 / a, sum = term;
@@ -76,7 +85,7 @@ double gamma_series(double a, double x) {
         sum += term;
         if (std::abs(term) < std::abs(sum) * 1e-15) break;
     }
-    return sum * std::exp(-x + a * std::log(x) - std::lgamma(a));
+    return sum * std::exp(-x + a * std::log(x) - log_gamma(a));
 }
 
 // The regularised upper incomplete gamma Q(a, x) by its continued fraction (for x >= a + 1).
@@ -95,7 +104,7 @@ double gamma_fraction(double a, double x) {
         h *= delta;
         if (std::abs(delta - 1) < 1e-15) break;
     }
-    return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
+    return std::exp(-x + a * std::log(x) - log_gamma(a)) * h;
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ Sequence SLOT_C::bonnus() {
         if (auto* bonus = o->get<BONUS>()) WIN = static_cast<double>(bonus->cash);
         co_await wait(0.5);
     }
-    BONUSTEMP = nullptr;
+    BONUSTEMP = ObjectRef();
     BONUS_SCRIPT = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/curve.h"
 #include "engine/field_list.h"
+#include "engine/game_object.h"
 #include "engine/math.h"
 #include "slots/rules/bet_ladder.h"
 
@@ -56,7 +57,7 @@ public:
     bool POSICION_VERTICAL = true;
     float altura_cartel = 2.5f;
     std::array<GameObject*, 2> PF_BONUS{};  // hydra bonus, banknote offer bonus
-    GameObject* BONUSTEMP = nullptr;
+    ObjectRef BONUSTEMP;  // the hydra bonus while it runs; empty once it has destroyed itself
     BONUS* BONUS_SCRIPT = nullptr;
     SLOT_1* SLOT = nullptr;
     BONUS_9* BONUS9 = nullptr;

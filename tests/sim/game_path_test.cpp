@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "sim/exact_par.h"
 
@@ -75,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(Families, GamePath,
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return "Machine" + std::to_string(i.param.machine);
                          });
+
+// Each game draws from its own stream: two played side by side on two threads come out exactly as they
+// do one after the other. Machine 7 plays a hydra bonus and machine 9 a banknote bonus in these runs, so
+// the coin showers and the bonus games' draws are in it too.
+TEST(GamePathSessions, TwoGamesOnTwoThreadsPlayAsTheyDoOneAfterTheOther) {
+    GameOptions hydra, banknote;
+    hydra.spins = banknote.spins = 150;
+    hydra.seed = banknote.seed = 1;
+    const GameReport alone_hydra = run_game_path(7, hydra);
+    const GameReport alone_banknote = run_game_path(9, banknote);
+    ASSERT_GT(alone_hydra.figures.hydra.value, 0) << "the run should hold a hydra bonus";
+    ASSERT_GT(alone_banknote.figures.banknote.value, 0) << "the run should hold a banknote bonus";
+
+    GameReport side_hydra, side_banknote;
+    std::thread a([&] { side_hydra = run_game_path(7, hydra); });
+    std::thread b([&] { side_banknote = run_game_path(9, banknote); });
+    a.join();
+    b.join();
+    for (const auto& [alone, side] :
+         {std::pair{&alone_hydra, &side_hydra}, {&alone_banknote, &side_banknote}}) {
+        EXPECT_EQ(side->balance_path, alone->balance_path) << "machine " << alone->machine;
+        EXPECT_EQ(side->frames, alone->frames) << "machine " << alone->machine;
+        EXPECT_EQ(side->spins_seen, alone->spins_seen) << "machine " << alone->machine;
+        EXPECT_EQ(side->thresholds, alone->thresholds) << "machine " << alone->machine;
+        for (std::size_t w = 0; w < alone->wheels.size(); ++w) {
+            EXPECT_EQ(side->wheels[w].cells, alone->wheels[w].cells) << "machine " << alone->machine;
+            EXPECT_EQ(side->wheels[w].hueco, alone->wheels[w].hueco) << "machine " << alone->machine;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace zel::sim
