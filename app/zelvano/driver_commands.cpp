@@ -1,12 +1,14 @@
 // The driver's own commands: time, scenes, the player's store, touches, looks at objects, pictures.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "app/zelvano/driver.h"
 #include "engine/collider.h"
 #include "engine/draw_list.h"
 #include "engine/render_components.h"
+#include "engine/state_hash.h"
 
 namespace zel {
 namespace {
@@ -49,6 +51,15 @@ void Driver::add_core_commands() {
         platform_.world().random().seed(n);
         return std::string("ok");
     });
+    add_command("hash", "",
+                "a digest of the scene's state (16 hex digits): the same play gives the same value",
+                [this](const Args& a) {
+                    if (!a.words.empty()) return error("hash", "takes no arguments");
+                    char hex[17];
+                    std::snprintf(hex, sizeof hex, "%016llx",
+                                  static_cast<unsigned long long>(state_hash(platform_.world())));
+                    return std::string(hex);
+                });
     add_command("scene", "NAME", "load a scene now", [this](const Args& a) {
         if (a.words.size() != 1) return error("scene", "expected a scene name");
         if (!platform_.world().load_scene(a.words[0]))
