@@ -88,25 +88,50 @@ TEST(Driver, BadCommandsAndArgumentsGetAnErrorNamingThemAndChangeNothing) {
     struct Case {
         std::string line, starts_with;
     };
-    for (const Case& c :
-         {Case{"fly away", "error: unknown command 'fly'"}, Case{"frames", "error: frames:"},
-          Case{"frames -3", "error: frames:"}, Case{"frames 1e9x", "error: frames:"},
-          Case{"wait soon", "error: wait:"}, Case{"wait nan", "error: wait:"},
-          Case{"wait 1e9", "error: wait: at most 86400 seconds"},
-          Case{"frames 999999999999", "error: frames: at most"},
-          Case{"set K int 12abc", "error: set: '12abc' is not an int"},
-          Case{"set K int 99999999999", "error: set:"}, Case{"set K float nan", "error: set:"},
-          Case{"set K colour red", "error: set: unknown type 'colour'"}, Case{"get K", "error: get:"},
-          Case{"tap NOBODY", "error: tap: no active object 'NOBODY'"},
-          Case{"tap TITLE", "error: tap: 'TITLE' has no touch area"},
-          Case{"text coin", "error: text: 'coin' has no text box"},
-          Case{"scene nowhere", "error: scene: unknown scene 'nowhere'"}, Case{"log maybe", "error: log:"},
-          Case{"seed x", "error: seed:"}}) {
+    for (const Case& c : {Case{"fly away", "error: unknown command 'fly'"},
+                          Case{"frames", "error: frames:"},
+                          Case{"frames -3", "error: frames:"},
+                          Case{"frames 1e9x", "error: frames:"},
+                          Case{"wait soon", "error: wait:"},
+                          Case{"wait nan", "error: wait:"},
+                          Case{"wait 1e9", "error: wait: at most 86400 seconds"},
+                          Case{"frames 999999999999", "error: frames: at most"},
+                          Case{"set K int 12abc", "error: set: '12abc' is not an int"},
+                          Case{"set K int 99999999999", "error: set:"},
+                          Case{"set K float nan", "error: set:"},
+                          Case{"set K colour red", "error: set: unknown type 'colour'"},
+                          Case{"get K", "error: get:"},
+                          Case{"tap NOBODY", "error: tap: no active object 'NOBODY'"},
+                          Case{"tap TITLE", "error: tap: 'TITLE' has no touch area"},
+                          Case{"text coin", "error: text: 'coin' has no text box"},
+                          Case{"scene nowhere", "error: scene: unknown scene 'nowhere'"},
+                          Case{"log maybe", "error: log:"},
+                          Case{"seed x", "error: seed:"},
+                          Case{"hash now", "error: hash: takes no arguments"}}) {
         auto out = run(c.line + "\nhas K\n");
         ASSERT_EQ(out.size(), 2u) << c.line;
         EXPECT_EQ(out[0].rfind(c.starts_with, 0), 0u) << c.line << " -> " << out[0];
         EXPECT_EQ(out[1], "0") << c.line << " must not store anything";
     }
+}
+
+// The seed command restarts the game's own stream: what --seed said before it no longer matters, and
+// another seed plays another game.
+TEST(Driver, SeedRestartsTheGamesStreamAndHashTellsGamesApart) {
+    Options o;
+    o.scene = "slot_all";
+    const auto play = [&](std::uint64_t start_seed, int reseed) {
+        o.seed = start_seed;
+        auto out = run(
+            "seed " + std::to_string(reseed) + "\nframes 30\ntap WELCOME_COLLECT\ntap SPIN\nwait 6\nhash\n",
+            o);
+        EXPECT_EQ(out.size(), 6u);
+        EXPECT_EQ(out.back().size(), 16u) << out.back();
+        return out.back();
+    };
+    const std::string three = play(1, 3);
+    EXPECT_EQ(play(2, 3), three);
+    EXPECT_NE(play(1, 4), three);
 }
 
 TEST(Driver, TapGoesThroughTheRayCastToTheButton) {
