@@ -21,6 +21,9 @@ std::string close(std::string_view style) {
 }
 
 // The length of the shortest text of a whole number, sign included.
+// The longest balance the coin counter shows with every digit; 12 grouped digits overflow it at 0.20.
+constexpr std::size_t kCoinCounterFullLength = 11;
+
 std::size_t digits_with_sign(std::int64_t n) {
     return std::to_string(n).size();
 }
@@ -86,7 +89,14 @@ float coin_counter_scale(std::int64_t n) {
     if (c <= 6) return 0.30f;
     if (c <= 8) return 0.27f;
     if (c == 9) return 0.22f;
-    return 0.20f;
+    if (c <= 14) return 0.20f;
+    if (c <= 16) return 0.18f;
+    return 0.15f;
+}
+
+std::string coin_counter_amount(std::int64_t n, const Culture& culture) {
+    if (digits_with_sign(n) <= kCoinCounterFullLength) return culture.grouped(n);
+    return culture.grouped(n / 1'000'000) + "M";
 }
 
 float small_label_scale(std::int32_t n) {
@@ -141,7 +151,7 @@ void SetTEXTOMASNUMBER(TextBox& box, std::int32_t n, std::string_view text, std:
 }
 
 void SetTEXTOMASNUMBER2(TextBox& box, std::int64_t n, std::string_view style, const Culture& culture) {
-    put(box, open(style) + "@" + culture.grouped(n) + close(style));
+    put(box, open(style) + "@" + coin_counter_amount(n, culture) + close(style));
     box.text_scale = coin_counter_scale(n);
 }
 

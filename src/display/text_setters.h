@@ -32,8 +32,13 @@ std::string shortlong(std::int64_t n);  // short3 on a 64-bit amount
 // c of 1 to 3 gives x itself; 9 or more gives whole millions and "M". 1,234 reads "1.23K".
 std::string profit(float x, const Culture& culture);
 
-// Text scale of the coin counter by the length of the balance's digits (sign included):
-// 1-4: 0.35, 5-6: 0.30, 7-8: 0.27, 9: 0.22, 10 or more: 0.20.
+// The coin counter's amount: the balance grouped, every digit, while its plain text (sign included) has
+// up to 11 characters; beyond that it would not fit the counter at any readable size, so it shows whole
+// millions, cut toward zero, grouped and followed by "M" (1,234,567,890,123 reads "1,234,567M").
+std::string coin_counter_amount(std::int64_t n, const Culture& culture);
+// Text scale of the coin counter by the length of the balance's plain text (sign included):
+// 1-4: 0.35, 5-6: 0.30, 7-8: 0.27, 9: 0.22, 10-14: 0.20 (from 12 on in millions), 15-16: 0.18,
+// 17 or more: 0.15 - so that every 64-bit balance stays inside the counter.
 float coin_counter_scale(std::int64_t n);
 // Text scale of a small label by the length of n's digits (sign included):
 // 1-4: 0.07, 5-6: 0.055, 7-8: 0.04, 9 or more: 0.035.
@@ -60,8 +65,8 @@ void SetNUMBERMASTEXTO2(TextBox& box, float x, std::string_view text, std::strin
 // <S>text + grouped n</S>.
 void SetTEXTOMASNUMBER(TextBox& box, std::int32_t n, std::string_view text, std::string_view style,
                        const Culture& culture);
-// The coin counter: <S>@ + grouped n</S> ("@" is the coin glyph of the neon fonts), at the coin-counter
-// scale.
+// The coin counter: <S>@ + coin_counter_amount(n)</S> ("@" is the coin glyph of the neon fonts), at the
+// coin-counter scale.
 void SetTEXTOMASNUMBER2(TextBox& box, std::int64_t n, std::string_view style, const Culture& culture);
 // <S>text + grouped n</S> at the small-label scale.
 void SetTEXTOMASNUMBER3(TextBox& box, std::int32_t n, std::string_view text, std::string_view style,

@@ -133,13 +133,28 @@ TEST(TextSetters, ScaleRulesChangeAtTheirLengthBoundariesCountingTheSign) {
         float counter, label;
     };
     const Case cases[] = {
-        {0, 0.35f, 0.07f},           {9999, 0.35f, 0.07f},
-        {-999, 0.35f, 0.07f},        {-1000, 0.30f, 0.055f},
-        {10000, 0.30f, 0.055f},      {999999, 0.30f, 0.055f},
-        {1000000, 0.27f, 0.04f},     {99999999, 0.27f, 0.04f},
-        {100000000, 0.22f, 0.035f},  {123456789, 0.22f, 0.035f},
-        {-12345678, 0.22f, 0.035f},  {1000000000, 0.20f, 0.035f},
-        {-123456789, 0.20f, 0.035f}, {std::numeric_limits<std::int64_t>::min(), 0.20f, 0.035f},
+        {0, 0.35f, 0.07f},
+        {9999, 0.35f, 0.07f},
+        {-999, 0.35f, 0.07f},
+        {-1000, 0.30f, 0.055f},
+        {10000, 0.30f, 0.055f},
+        {999999, 0.30f, 0.055f},
+        {1000000, 0.27f, 0.04f},
+        {99999999, 0.27f, 0.04f},
+        {100000000, 0.22f, 0.035f},
+        {123456789, 0.22f, 0.035f},
+        {-12345678, 0.22f, 0.035f},
+        {1000000000, 0.20f, 0.035f},
+        {-123456789, 0.20f, 0.035f},
+        // Beyond 32 bits: full digits up to 11 characters, then millions, smaller as they grow.
+        {99999999999, 0.20f, 0.0f},
+        {99999999999999, 0.20f, 0.0f},
+        {-9999999999999, 0.20f, 0.0f},
+        {100000000000000, 0.18f, 0.0f},
+        {9999999999999999, 0.18f, 0.0f},
+        {10000000000000000, 0.15f, 0.0f},
+        {std::numeric_limits<std::int64_t>::max(), 0.15f, 0.0f},
+        {std::numeric_limits<std::int64_t>::min(), 0.15f, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(coin_counter_scale(c.n), c.counter) << c.n;
@@ -152,6 +167,31 @@ TEST(TextSetters, ScaleRulesChangeAtTheirLengthBoundariesCountingTheSign) {
     TextBox box;
     SetTEXTOMASNUMBER2(box, 123456789, "neon_yellow", kEnglish);
     EXPECT_EQ(box.text_scale, 0.22f);
+}
+
+TEST(TextSetters, TheCoinCounterShowsEveryDigitUpToElevenCharactersThenWholeMillions) {
+    struct Case {
+        std::int64_t n;
+        std::string english, german;
+    };
+    const Case cases[] = {
+        {12345, "12,345", "12.345"},
+        {99999999999, "99,999,999,999", "99.999.999.999"},
+        {-9999999999, "-9,999,999,999", "-9.999.999.999"},
+        {123456789012, "123,456M", "123.456M"},
+        {-99999999999, "-99,999M", "-99.999M"},
+        {1999999999999, "1,999,999M", "1.999.999M"},  // cut toward zero, as the short forms are
+        {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854M", "9.223.372.036.854M"},
+        {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854M", "-9.223.372.036.854M"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(coin_counter_amount(c.n, kEnglish), c.english) << c.n;
+        EXPECT_EQ(coin_counter_amount(c.n, kGerman), c.german) << c.n;
+    }
+    TextBox box;
+    SetTEXTOMASNUMBER2(box, 1234567890123, "neon_yellow", kEnglish);
+    EXPECT_EQ(box.text, "<neon_yellow>@1,234,567M</neon_yellow>");
+    EXPECT_EQ(box.text_scale, 0.20f);
 }
 
 TEST(ShortForms, FollowTheirThresholds) {
