@@ -1,6 +1,7 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/log.h"
@@ -45,10 +46,40 @@ void Component::cancel_invokes() {
 
 // ---- Transform ----
 
-Affine Transform::world_matrix() const {
+namespace {
+
+bool same_bits(const void* a, const void* b, std::size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
+
+}  // namespace
+
+void Transform::notice_local_change() const {
+    if (same_bits(&seen_position_, &local_position, sizeof(Vec3)) &&
+        same_bits(&seen_rotation_, &local_rotation, sizeof(Quat)) &&
+        same_bits(&seen_scale_, &local_scale, sizeof(Vec3)))
+        return;
+    seen_position_ = local_position;
+    seen_rotation_ = local_rotation;
+    seen_scale_ = local_scale;
+    ++local_version_;
+}
+
+const Affine& Transform::world_matrix() const {
+    std::uint64_t signature = 0;
+    for (const GameObject* o = owner_; o; o = o->parent()) {
+        o->transform().notice_local_change();
+        signature += o->transform().local_version_;
+    }
+    const std::uint64_t epoch = owner_->world().parent_epoch_;
+    if (cache_valid_ && signature == cached_signature_ && epoch == cached_parent_epoch_) return cached_world_;
     Affine m = local_matrix();
     for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().local_matrix() * m;
-    return m;
+    cached_world_ = m;
+    cached_signature_ = signature;
+    cached_parent_epoch_ = epoch;
+    cache_valid_ = true;
+    return cached_world_;
 }
 
 Vec3 Transform::position() const {
@@ -78,16 +109,24 @@ GameObject::~GameObject() = default;
 
 bool GameObject::active_in_hierarchy() const {
     if (template_) return false;
+    if (active_epoch_ == world_->hierarchy_epoch_) return active_cached_;
+    bool on = true;
     for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->active_) return false;
+        if (!o->active_) {
+            on = false;
+            break;
+        }
     }
-    return true;
+    active_cached_ = on;
+    active_epoch_ = world_->hierarchy_epoch_;
+    return on;
 }
 
 void GameObject::set_active(bool on) {
     if (active_ == on) return;
     bool was = active_in_hierarchy();
     active_ = on;
+    world_->touch_hierarchy();
     if (was && !active_in_hierarchy()) stop_inactive_sequences();
 }
 
@@ -110,6 +149,7 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);
+    world_->touch_parenting();
     if (keep_world) {
         if (p) {
             Affine pinv = p->transform().world_matrix().inverse();

@@ -31,7 +31,9 @@ public:
     }
 
     Affine local_matrix() const { return Affine::trs(local_position, local_rotation, local_scale); }
-    Affine world_matrix() const;
+    // Worked out once and kept until this transform, an ancestor's or the parent chain changes; the
+    // product is folded in the same order as ever, so the numbers are the same bit for bit.
+    const Affine& world_matrix() const;
     Vec3 position() const;  // world position
     void set_position(Vec3 world);
     Quat rotation() const;  // world rotation
@@ -39,7 +41,22 @@ public:
 
 private:
     friend class GameObject;
+    friend class World;
+    // Bumps local_version_ when the public local fields differ from what was last seen.
+    void notice_local_change() const;
+
     GameObject* owner_ = nullptr;
+    // The world matrix cache. The local fields are public, so a change is noticed by comparing them
+    // with a copy; every transform counts its own changes, and a cached matrix stays good while the
+    // sum of those counts up the chain and the world's parenting epoch are what they were.
+    mutable Vec3 seen_position_{};
+    mutable Quat seen_rotation_{};
+    mutable Vec3 seen_scale_{1, 1, 1};
+    mutable std::uint64_t local_version_ = 0;
+    mutable std::uint64_t cached_signature_ = 0;
+    mutable std::uint64_t cached_parent_epoch_ = 0;
+    mutable bool cache_valid_ = false;
+    mutable Affine cached_world_{};
 };
 
 class GameObject {
@@ -56,6 +73,7 @@ public:
     int layer = 0;  // 0..31; cameras draw the layers in their mask
 
     bool active_self() const { return active_; }
+    // Cached until any object's active flag or parent changes.
     bool active_in_hierarchy() const;
     // Deactivating stops the sequences of every component that stops being active.
     void set_active(bool on);
@@ -115,6 +133,8 @@ private:
     bool template_ = false;
     bool kept_ = false;
     bool pending_destroy_ = false;
+    mutable bool active_cached_ = false;
+    mutable std::uint64_t active_epoch_ = 0;  // the world's hierarchy epoch active_cached_ belongs to
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

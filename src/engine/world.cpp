@@ -1,6 +1,8 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/collider.h"
@@ -62,6 +64,7 @@ GameObject* World::clone_tree(const GameObject& src, GameObject* parent, CloneMa
     copy.tag = src.tag;
     copy.layer = src.layer;
     copy.active_ = src.active_;
+    touch_hierarchy();
     copy.transform_.local_position = src.transform_.local_position;
     copy.transform_.local_rotation = src.transform_.local_rotation;
     copy.transform_.local_scale = src.transform_.local_scale;
@@ -76,6 +79,7 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     GameObject* copy = clone_tree(original, parent, map);
     copy->name_ = original.name_ + "(Clone)";
     copy->active_ = true;
+    touch_hierarchy();
     for (auto& [from, to] : map) {
         for (auto& c : to->components_) c->remap(map);
     }
@@ -117,6 +121,7 @@ void World::destroy_now(GameObject& obj) {
         c->on_detach();
     }
     if (obj.parent_) std::erase(obj.parent_->children_, &obj);
+    touch_parenting();  // a later object may take this one's address
     std::erase(obj.template_ ? templates_ : order_, &obj);
     std::erase(destroy_queue_, &obj);
     std::erase_if(awake_queue_, [&obj](Component* c) { return &c->object() == &obj; });
@@ -213,7 +218,8 @@ void World::step(double dt) {
     input_.latch();
 
     std::size_t n = order_.size();
-    std::vector<Component*> to_start;
+    std::vector<Component*>& to_start = start_scratch_;  // kept between frames for its capacity
+    to_start.clear();
     for (std::size_t i = 0; i < n; ++i) {
         GameObject* o = order_[i];
         if (!o->active_in_hierarchy()) continue;
@@ -229,7 +235,8 @@ void World::step(double dt) {
         c->start();
     }
 
-    std::vector<Component*> to_update;
+    std::vector<Component*>& to_update = update_scratch_;
+    to_update.clear();
     for (std::size_t i = 0; i < n && i < order_.size(); ++i) {
         for (auto& c : order_[i]->components_) {
             if (c->started_) to_update.push_back(c.get());
@@ -262,14 +269,45 @@ namespace {
 // A collider's place this frame, worked out once however many pairs it is in.
 struct PlacedCollider {
     Collider* collider = nullptr;
+    const GameObject* owner = nullptr;
     bool active = false;
+    bool trigger = false;
+    bool is_3d = false;
+    std::uint32_t category = 0, mask = 0;
     Collider2D::World2D shape2{};
     Collider3D::World3D shape3{};
+    // A sphere (a circle for 2D, z = 0) holding the whole shape, a little larger than needed, so a
+    // pair whose spheres are apart cannot overlap and skips the exact test.
+    double c[3] = {0, 0, 0};
+    double bound = 0;
 };
 
+void place_bounds(PlacedCollider& p) {
+    double r = 0;
+    if (p.is_3d) {
+        const auto& s = p.shape3;
+        p.c[0] = s.center.x, p.c[1] = s.center.y, p.c[2] = s.center.z;
+        r = s.sphere ? std::fabs(double{s.radius})
+                     : std::sqrt(double{s.half.x} * s.half.x + double{s.half.y} * s.half.y +
+                                 double{s.half.z} * s.half.z);
+    } else {
+        const auto& s = p.shape2;
+        p.c[0] = s.center.x, p.c[1] = s.center.y, p.c[2] = 0;
+        r = s.circle ? std::fabs(double{s.radius})
+                     : std::sqrt(double{s.half.x} * s.half.x + double{s.half.y} * s.half.y);
+    }
+    p.bound = r * (1 + 1e-4) + 1e-4;
+}
+
+bool bounds_apart(const PlacedCollider& a, const PlacedCollider& b) {
+    const double dx = a.c[0] - b.c[0], dy = a.c[1] - b.c[1], dz = a.c[2] - b.c[2], r = a.bound + b.bound;
+    return dx * dx + dy * dy + dz * dz > r * r;
+}
+
 bool pair_overlaps(const PlacedCollider& a, const PlacedCollider& b) {
-    if (a.collider->is_3d() != b.collider->is_3d()) return false;
-    if (a.collider->is_3d()) return overlaps(a.shape3, b.shape3);
+    if (a.is_3d != b.is_3d) return false;
+    if (bounds_apart(a, b)) return false;
+    if (a.is_3d) return overlaps(a.shape3, b.shape3);
     return overlaps(a.shape2, b.shape2);
 }
 
@@ -291,39 +329,56 @@ void tell(Collider& self, Collider& other, bool enter) {
 
 void World::run_sensors() {
     // Pairs are (trigger, other) with the trigger first; two triggers pair once, in list order.
-    std::vector<PlacedCollider> placed(colliders_.size());
+    // The places are kept per thread between frames, so a frame does not clear and refill a new list.
+    thread_local std::vector<PlacedCollider> placed;
+    placed.resize(colliders_.size());
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         PlacedCollider& p = placed[i];
         p.collider = colliders_[i];
         p.active = p.collider->active_and_enabled();
         if (!p.active) continue;
-        if (p.collider->is_3d()) {
+        p.owner = &p.collider->object();
+        p.trigger = p.collider->is_trigger;
+        p.category = p.collider->category;
+        p.mask = p.collider->mask;
+        p.is_3d = p.collider->is_3d();
+        if (p.is_3d) {
             p.shape3 = static_cast<const Collider3D*>(p.collider)->world_shape();
         } else {
             p.shape2 = static_cast<const Collider2D*>(p.collider)->world_shape();
         }
+        place_bounds(p);
+    }
+    thread_local std::vector<std::size_t> active;
+    active.clear();
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (placed[i].active) active.push_back(i);
     }
     std::vector<std::pair<Collider*, Collider*>> now;
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        Collider* t = placed[i].collider;
-        if (!t->is_trigger || !placed[i].active) continue;
-        for (std::size_t j = 0; j < placed.size(); ++j) {
-            Collider* o = placed[j].collider;
-            if (o == t || !placed[j].active) continue;
-            if (o->is_trigger && j < i) continue;
-            if (!t->accepts(*o) || &t->object() == &o->object()) continue;
-            if (pair_overlaps(placed[i], placed[j])) now.emplace_back(t, o);
+    for (std::size_t i : active) {
+        const PlacedCollider& t = placed[i];
+        if (!t.trigger) continue;
+        for (std::size_t j : active) {
+            const PlacedCollider& o = placed[j];
+            if (j == i || (o.trigger && j < i)) continue;
+            if (!(t.category & o.mask) || !(o.category & t.mask) || t.owner == o.owner) continue;
+            if (pair_overlaps(t, o)) now.emplace_back(t.collider, o.collider);
         }
     }
-    auto contains = [](const auto& v, const std::pair<Collider*, Collider*>& p) {
-        return std::find(v.begin(), v.end(), p) != v.end();
+    // Sorted copies answer "was this pair there" without a scan per pair; the events keep list order.
+    using Pair = std::pair<Collider*, Collider*>;
+    std::vector<Pair> now_sorted(now), before_sorted(overlapping_);
+    std::sort(now_sorted.begin(), now_sorted.end());
+    std::sort(before_sorted.begin(), before_sorted.end());
+    auto contains = [](const std::vector<Pair>& sorted, const Pair& p) {
+        return std::binary_search(sorted.begin(), sorted.end(), p);
     };
     std::vector<std::pair<Collider*, Collider*>> exits, enters;
     for (const auto& p : overlapping_) {
-        if (!contains(now, p)) exits.push_back(p);
+        if (!contains(now_sorted, p)) exits.push_back(p);
     }
     for (const auto& p : now) {
-        if (!contains(overlapping_, p)) enters.push_back(p);
+        if (!contains(before_sorted, p)) enters.push_back(p);
     }
     overlapping_ = std::move(now);
     // A handler may destroy or hide colliders; a pair whose collider left the registry is skipped.

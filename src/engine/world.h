@@ -125,6 +125,13 @@ public:
 
 private:
     friend class GameObject;
+    friend class Transform;
+    // Caches of active_in_hierarchy and of world matrices are good while these epochs stand still.
+    void touch_hierarchy() { ++hierarchy_epoch_; }
+    void touch_parenting() {
+        ++parent_epoch_;
+        ++hierarchy_epoch_;
+    }
     void destroy_now(GameObject& obj);
     void apply_pending();
     void apply_scene_load();
@@ -146,9 +153,12 @@ private:
     std::vector<GameObject*> templates_;  // template roots and their children
     std::vector<GameObject*> destroy_queue_;
     std::vector<Component*> awake_queue_;
+    std::vector<Component*> start_scratch_, update_scratch_;
     int building_ = 0;  // > 0 while a scene or a copy is being built
     std::uint64_t next_id_ = 1;
     bool in_frame_ = false;
+    std::uint64_t hierarchy_epoch_ = 1;  // active flags or parents changed
+    std::uint64_t parent_epoch_ = 1;     // parents changed (an object went, or was re-parented)
 
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::string scene_name_;

@@ -96,6 +96,21 @@ void PhysicsWorld::step() {
             }
         }
     }
+    // Without a dynamic body in motion a step can change nothing (resting and fixed bodies raise no
+    // contacts among themselves), and it would still cost Box2D's timers and broad phase every frame.
+    bool moving = false;
+    for (RigidBody2D* b : now) {
+        if (b->type == BodyType2D::Dynamic && b->live_.body && b->live_.body->IsEnabled() &&
+            b->live_.body->IsAwake() && b2_->registered.count(b)) {
+            moving = true;
+            break;
+        }
+    }
+    if (!moving) {
+        ++steps_;
+        deliver_contacts();
+        return;
+    }
     b2_->world.Step(static_cast<float>(def_.fixed_step), def_.velocity_iterations, def_.position_iterations);
     ++steps_;
     // Bodies of one shower share a parent: its map is worked out once for a run of them.
