@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -67,7 +68,11 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     TempProfile temp;
     std::filesystem::path store_path =
         options.store.empty() ? temp.file() : std::filesystem::path(options.store);
-    GameSession session(session_options(options, store_path));
+    SessionOptions so = session_options(options, store_path);
+    // A headless run starts on the whole second: how far the machine's clock was into its second would
+    // otherwise decide on which frame a countdown ticks, and a seed would not replay the same game.
+    so.clock_start_fraction = 0;
+    GameSession session(std::move(so));
     HeadlessPlatform platform(session.world(),
                               {static_cast<float>(options.width), static_cast<float>(options.height)});
     OffscreenScreens screens(options.assets);
