@@ -8,6 +8,38 @@
 
 namespace zel {
 
+std::string Driver::one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xf];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
 Driver::Driver(HeadlessPlatform& platform, PrefStore& store, ScreenshotFn screenshot)
     : platform_(platform), store_(store), screenshot_(std::move(screenshot)) {
     add_core_commands();
@@ -59,6 +91,10 @@ GameObject* Driver::find_object(std::string_view name) const {
 }
 
 std::string Driver::execute(std::string_view line) {
+    return one_line(answer(line));
+}
+
+std::string Driver::answer(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos || line[start] == '#') return "ok";
@@ -76,28 +112,74 @@ std::string Driver::execute(std::string_view line) {
     for (const Command& c : commands_) {
         if (c.name != name) continue;
         // A command must never take the game down: anything thrown becomes the error answer.
+        const std::uint64_t refused_before = store_.refused_saves();
+        std::string answer;
         try {
-            return c.run(args);
+            answer = c.run(args);
         } catch (const std::exception& e) {
-            return error(name, e.what());
+            answer = error(name, e.what());
         } catch (...) {
-            return error(name, "failed");
+            answer = error(name, "failed");
         }
+        // A change the profile refused would be lost at the next start: the command must not say ok.
+        if (store_.refused_saves() != refused_before && store_.unsaved_count() > 0 &&
+            answer.rfind("error:", 0) != 0) {
+            const std::string why = store_.last_refusal();
+            answer =
+                error(name, std::to_string(store_.unsaved_count()) + " change(s) not saved to the profile" +
+                                (why.empty() ? std::string() : " (" + why + ")") +
+                                "; kept in memory, saved once the profile takes them");
+        }
+        return answer;
     }
     return "error: unknown command '" + name + "' (try help)";
 }
 
+namespace {
+
+// Reads one line into `line`, keeping at most Driver::kMaxLineBytes of it; the rest of a longer line is
+// read and dropped, and `too_long` says so. False at the end of the input.
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    std::streambuf* buf = in.rdbuf();
+    if (buf == nullptr || !in.good()) return false;
+    bool any = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < Driver::kMaxLineBytes) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            too_long = true;
+        }
+    }
+}
+
+}  // namespace
+
 void Driver::run(std::istream& in, std::ostream& out) {
     auto sink = set_log_sink([this, &out](std::string_view l) {
         if (log_on_) {
-            out << "# " << l << '\n';
+            out << "# " << one_line(l) << '\n';
             out.flush();
         } else if (echo_) {
-            echo_(l);
+            echo_(one_line(l));
         }
     });
-    for (std::string line; !quit_ && std::getline(in, line);) {
-        out << execute(line) << '\n';
+    std::string line;
+    bool too_long = false;
+    while (!quit_ && read_line(in, line, too_long)) {
+        if (too_long) {
+            out << "error: line longer than " << kMaxLineBytes << " bytes, skipped" << '\n';
+        } else {
+            out << execute(line) << '\n';
+        }
         out.flush();
     }
     set_log_sink(std::move(sink));

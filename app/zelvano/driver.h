@@ -1,6 +1,8 @@
 // The headless driver: reads commands one per line and answers each with exactly one line, flushed at
 // once, so another program (a test, a simulation, a QA script) can play the game line by line.
-// Diagnostic lines, when echoed ("log on"), come before the answer and start with "# ".
+// Diagnostic lines, when echoed ("log on"), come before the answer and start with "# ". Answers and
+// diagnostics are kept to one line by escaping (see one_line); a line longer than kMaxLineBytes is
+// answered with one error line and skipped.
 #pragma once
 
 #include <functional>
@@ -22,8 +24,15 @@ public:
 
     Driver(HeadlessPlatform& platform, PrefStore& store, ScreenshotFn screenshot);
 
-    // Runs one command line and returns its answer (without a newline). Blank lines and lines starting
-    // with "#" answer "ok" and do nothing.
+    // The longest command line read; a longer one is dropped unread, so no input grows memory unbounded.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    // `text` as one printable line: a backslash becomes \\, line feed \n, carriage return \r, tab \t,
+    // and any other byte below 0x20, and 0x7f, \xHH. Other bytes (UTF-8 text) pass unchanged.
+    static std::string one_line(std::string_view text);
+
+    // Runs one command line and returns its answer as one line (without a newline). Blank lines and
+    // lines starting with "#" answer "ok" and do nothing. A command whose change the profile refused to
+    // save answers an error, whatever it did.
     std::string execute(std::string_view line);
     // Reads commands until the end of the input or "quit".
     void run(std::istream& in, std::ostream& out);
@@ -57,6 +66,7 @@ private:
         Handler run;
     };
     void add_core_commands();
+    std::string answer(std::string_view line);  // execute before escaping
     std::string tap_point(std::string_view command, const std::string& name, Vec2& at) const;
 
     HeadlessPlatform& platform_;

@@ -203,10 +203,7 @@ void Driver::add_core_commands() {
         if (!o) return error("text", "no object '" + name + "'");
         auto* tb = o->get_in_children<TextBox>(true);
         if (!tb) return error("text", "'" + name + "' has no text box");
-        // One line per answer: line breaks are written as \n.
-        std::string out;
-        for (char c : tb->text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
-        return out;
+        return tb->text;  // the driver writes a line break as \n
     });
     add_command("screenshot", "FILE.png", "write the current picture to a PNG file", [this](const Args& a) {
         if (a.words.size() != 1) return error("screenshot", "expected a file name");

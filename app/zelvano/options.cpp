@@ -116,7 +116,11 @@ std::string options_help() {
            "and N upright again.\n"
            "\n"
            "Headless commands (one per line; each answers exactly one line, 'ok' when there is no value,\n"
-           "'error: ...' when it could not be done):\n";
+           "'error: ...' when it could not be done, or when a change it made could not be saved to the\n"
+           "profile). In answers and '# ' lines a backslash is written \\\\, a line feed \\n, a carriage "
+           "return\n"
+           "\\r, a tab \\t and any other control byte \\xHH. A line longer than 64 KiB is answered with one\n"
+           "error and skipped.\n";
 }
 
 }  // namespace zel

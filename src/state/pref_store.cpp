@@ -153,6 +153,7 @@ void PrefStore::save(std::string_view key, const PrefValue* value) {
     if (!backend_) return;
     const bool ok = value != nullptr ? backend_->write(key, *value) : backend_->erase(key);
     if (!ok) {
+        ++refused_saves_;
         if (!unsaved_.contains(key)) unsaved_.emplace(key);
         return;
     }
@@ -168,7 +169,10 @@ std::size_t PrefStore::retry_unsaved() {
     for (auto it = unsaved_.begin(); it != unsaved_.end();) {
         const PrefValue* v = find(*it);
         const bool ok = v != nullptr ? backend_->write(*it, *v) : backend_->erase(*it);
-        if (!ok) break;  // the disk still refuses; try again after a later change
+        if (!ok) {
+            ++refused_saves_;
+            break;  // the disk still refuses; try again after a later change
+        }
         it = unsaved_.erase(it);
     }
     return unsaved_.size();

@@ -42,6 +42,8 @@ public:
     // Both return false when the change did not reach the disk (the backend reports why).
     virtual bool write(std::string_view key, const PrefValue& value) = 0;
     virtual bool erase(std::string_view key) = 0;
+    // Why the last write or erase that returned false failed, in a few words; empty if unknown.
+    virtual std::string last_failure() const { return {}; }
 };
 
 class PrefStore {
@@ -112,6 +114,10 @@ public:
     std::size_t unsaved_count() const { return unsaved_.size(); }
     // Tries to save every unsaved key again; returns how many are still unsaved.
     std::size_t retry_unsaved();
+    // How many times so far the backend refused a change (first tries and retries alike), so a caller
+    // can tell whether what it just did was saved; and the backend's reason for the latest refusal.
+    std::uint64_t refused_saves() const { return refused_saves_; }
+    std::string last_refusal() const { return backend_ ? backend_->last_failure() : std::string(); }
 
 private:
     template <typename T>
@@ -132,6 +138,7 @@ private:
     Map values_;
     std::unique_ptr<PrefBackend> backend_;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
+    std::uint64_t refused_saves_ = 0;
 };
 
 }  // namespace zel

@@ -406,6 +406,7 @@ bool SqlitePrefBackend::erase(std::string_view key) {
 }
 
 void SqlitePrefBackend::report_write_failure(int rc, std::string_view doing, std::string_view key) {
+    last_failure_ = std::string(sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
     // A full disk fails every write of every frame; one line per kind of failure is enough.
     if (!reported_failures_.insert(rc).second) return;
     log_line(

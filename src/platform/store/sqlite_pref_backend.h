@@ -31,6 +31,7 @@ public:
     std::vector<PrefEntry> load() override;
     bool write(std::string_view key, const PrefValue& value) override;
     bool erase(std::string_view key) override;
+    std::string last_failure() const override { return last_failure_; }
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -55,6 +56,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     std::vector<PrefEntry> loaded_;
     std::unordered_set<int> reported_failures_;  // result codes already written to the log
+    std::string last_failure_;
 };
 
 // The player store kept in the profile file at `path`; a memory-only store (after a diagnostic line)
