@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/render_components.h"
 #include "engine/world.h"
+#include "slots/rules/machine_catalogue.h"
 #include "state/keys.h"
 #include "state/pref_store.h"
 
@@ -16,7 +17,8 @@ namespace zel {
 namespace {}  // namespace
 
 std::string ANIMAR_CARTEL::amount_text(std::int64_t amount, int machine, const Culture& culture) {
-    if (machine == 8) return "<CARTEL_BORDEBLANCO>" + std::to_string(amount) + "</CARTEL_BORDEBLANCO>";
+    if (machine_traits(machine).own_free_spin_banner)
+        return "<CARTEL_BORDEBLANCO>" + std::to_string(amount) + "</CARTEL_BORDEBLANCO>";
     return "<win>" + culture.grouped(amount) + "</win>";
 }
 
@@ -57,7 +59,7 @@ void ANIMAR_CARTEL::set_speed(float speed) {
 void ANIMAR_CARTEL::show(std::int64_t amount) {
     if (!tx_win) return;
     tx_win->text = amount_text(amount, maquina, culture_of(world()));
-    if (maquina != 8) tx_win->text_scale = amount_scale(amount);
+    if (!machine_traits(maquina).own_free_spin_banner) tx_win->text_scale = amount_scale(amount);
 }
 
 void ANIMAR_CARTEL::start_tick() {
@@ -111,7 +113,8 @@ bool ANIMAR_CARTEL::spinner() {
     // A broken stored count below zero is shown, and treated, as none left.
     show(std::max(left, 0));
     if (left > 0) return true;
-    if (maquina == 8) {
+    if (machine_traits(maquina).own_free_spin_banner) {
+        // That machine's own banner lingers a second on the last count.
         invoke([this] { end_watch(); }, 1.0);
     } else {
         end_watch();

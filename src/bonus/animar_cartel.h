@@ -27,7 +27,7 @@ public:
     // Removes the banner (also what its own animation calls at its end).
     void destruir();
 
-    int maquina = 0;                  // 8 writes the amount as plain digits
+    int maquina = 0;                  // a machine with its own free-spin banner writes plain digits
     TextBox* tx_win = nullptr;        // the amount, when the banner shows one
     std::int32_t ganas = 0;           // what to count to: coins, or free spins on a free-spin banner
     float CURVA_f = 0;                // count-up progress, 0 to just above 1
@@ -37,8 +37,8 @@ public:
     bool BONUS_ = false;              // bonus banner: faster, with a black flash
     SpriteRenderer* fondo = nullptr;  // the black background of the flash
 
-    // The amount as the banner writes it: "<win>12,345</win>" grouped by the culture, or on machine 8
-    // the plain digits in "CARTEL_BORDEBLANCO".
+    // The amount as the banner writes it: "<win>12,345</win>" grouped by the culture, or, on a machine
+    // with its own free-spin banner (8), the plain digits in "CARTEL_BORDEBLANCO".
     static std::string amount_text(std::int64_t amount, int machine, const Culture& culture);
     // Text scale of the coin form, by the number of digits of the plain amount.
     static float amount_scale(std::int64_t amount);

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "slots/rules/machine_catalogue.h"
 #include "state/keys.h"
 #include "state/pref_store.h"
 
@@ -51,36 +52,9 @@ void SONIDOS::sonar_pitch_id_vol(int n, float pitch) {
 }
 
 void SONIDOS::sonarSPIN(int machine) {
-    int first = 0, count = 1;
-    switch (machine) {
-        case 3:
-        case 5:
-        case 9:
-            first = 8;
-            count = 4;
-            break;
-        case 1:
-        case 4:
-            first = 21;
-            count = 3;
-            break;
-        case 2:
-        case 6:
-            first = 24;
-            count = 3;
-            break;
-        case 7:
-            first = 27;
-            count = 3;
-            break;
-        case 8:
-            first = 42;
-            count = 3;
-            break;
-        default:
-            break;
-    }
-    sonar(first + world().random().range_int(0, count));
+    // An id outside the catalogue plays effect 0.
+    const SoundRange spin = valid_machine(machine) ? machine_traits(machine).spin_sounds : SoundRange{};
+    sonar(spin.first + world().random().range_int(0, spin.count));
 }
 
 }  // namespace zel

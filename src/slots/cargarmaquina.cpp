@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/math.h"
+#include "slots/rules/machine_catalogue.h"
 #include "slots/sprite_collection.h"
 
 namespace zel {
@@ -32,17 +33,9 @@ constexpr Slot kCommon[] = {
 }  // namespace
 
 UpperFrame quemarco(int id) {
-    switch (id) {
-        case 1:
-        case 5:
-            return {"atlas_marco01_02", "marco01_sup_right", "marco01_sup_left", "marco01_sup_top"};
-        case 6:
-            return {"atlas_maquina06-03", "marco06_sup_right", "marco06_sup_left", "marco06_sup_top"};
-        case 7:
-            return {"atlas_maquina07-03", "marco07_sup_right", "marco07_sup_left", "marco07_sup_top"};
-        default:
-            return {"atlas_marco01_02", "marco02_sup_right", "marco02_sup_left", "marco02_sup_top"};
-    }
+    const MachineTraits& t = machine_traits(id);
+    const std::string piece = t.upper_frame;
+    return {t.upper_frame_sheet, piece + "_sup_right", piece + "_sup_left", piece + "_sup_top"};
 }
 
 std::string machine_sheet(int id, int n) {
@@ -63,7 +56,8 @@ void CARGARMAQUINA::cargartodo(int id) {
     poner(0, own1.GetSprite("marco"));
     for (const Slot& s : kCommon) poner(s.slot, comun01.GetSprite(s.name));
     poner(7, own2.GetSprite("letrero"));
-    poner(26, comun02.GetSprite(id == 7 ? "btn-base-03" : id == 6 ? "btn-base-02" : "btn-base-01"));
+    const MachineTraits& traits = machine_traits(id);
+    poner(26, comun02.GetSprite("btn-base-0" + std::to_string(traits.button_base)));
 
     const UpperFrame frame = quemarco(id);
     const SpriteCollection upper(world(), frame.sheet);
@@ -71,9 +65,9 @@ void CARGARMAQUINA::cargartodo(int id) {
     poner(20, upper.GetSprite(frame.left));
     poner(21, upper.GetSprite(frame.top));
 
-    if (id == 8) poner(27, own2.GetSprite("paylines_info"));
+    if (traits.paylines_sign) poner(27, own2.GetSprite("paylines_info"));
     for (GameObject* o : maq8) {
-        if (o) o->set_active(id == 8);
+        if (o) o->set_active(traits.paylines_sign);
     }
 
     // A fresh machine opens on its paytable with the cover clear.
@@ -88,7 +82,7 @@ void CARGARMAQUINA::alfa(float a) {
 }
 
 void CARGARMAQUINA::CAMBIARPANTALLA() {
-    if (IDSLOT != 8 || girandopantalla) return;
+    if (!machine_traits(IDSLOT).paylines_sign || girandopantalla) return;
     girandopantalla = true;
     start_sequence(cambiarpantalla2());
 }

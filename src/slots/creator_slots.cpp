@@ -1,6 +1,7 @@
 #include "slots/creator_slots.h"
 
 #include "engine/game_object.h"
+#include "slots/rules/machine_catalogue.h"
 #include "slots/slot_1.h"
 
 namespace zel {
@@ -37,8 +38,14 @@ const ReelLayout& layout_of(int id) {
                                   {1.05f, 1.05f, 1.05f, 1.05f},
                                   {0.55f, 0.85f, 0.6f},
                                   {0.55f, 0.7f, 0.6f}};
-    if (id == 5) return five;
-    if (id == 8) return eight;
+    switch (machine_traits(id).reel_set) {
+        case ReelSet::ThreeAndMultiplier:
+            return five;
+        case ReelSet::Four:
+            return eight;
+        case ReelSet::Three:
+            break;
+    }
     return three;
 }
 

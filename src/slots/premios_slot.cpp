@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "settings/sonidos.h"
 #include "slots/rules/evaluation_hand_off.h"
+#include "slots/rules/machine_catalogue.h"
 #include "slots/slot_1.h"
 #include "slots/slot_c.h"
 #include "slots/trazos.h"
@@ -19,7 +20,7 @@ void PREMIOS_SLOT::cargarpremios(int id) {
     const auto rows = prize_rows(id);
     N_premios = static_cast<int>(std::min(rows.size(), premios.size()));
     std::copy_n(rows.begin(), N_premios, premios.begin());
-    bet_apuesta = id == 1 || id == 2 || id == 4;
+    bet_apuesta = machine_traits(id).bet_apuesta;
 }
 
 void PREMIOS_SLOT::sonar(int n) {
@@ -31,10 +32,11 @@ void PREMIOS_SLOT::sonar_pitch(int n, int k) {
 
 bool PREMIOS_SLOT::comprobarpremioREAL(int id, int freeold) {
     if (!SLOT) return false;
+    const MachineTraits& traits = machine_traits(id);
     last_ = evaluate(id, SLOT->window(), SLOT->SPINFREE, freeold);
     const Evaluation& e = last_;
     ganas = e.ganas;
-    if (id == 8) {
+    if (traits.scatters) {
         numcomb = e.numcomb;
         bonus = e.scatters;
     }
@@ -59,7 +61,7 @@ bool PREMIOS_SLOT::comprobarpremioREAL(int id, int freeold) {
     if (!e.win) return false;
 
     if (trazos) {
-        if (id == 8) {
+        if (traits.four_wheel_lines) {
             trazos->start_sequence(trazos->mostrar_maq8(e.lines, e.counts));
         } else {
             trazos->start_sequence(trazos->mostrar_lines(e.lines));
@@ -79,7 +81,8 @@ Sequence PREMIOS_SLOT::ESBONUS(int idslot, int reels) {
     const auto cell = [this](int reel, int row) {
         return SLOT->window()[static_cast<std::size_t>(3 * reel + row)];
     };
-    if (idslot == 4) {
+    const Suspense suspense = machine_traits(idslot).suspense;
+    if (suspense == Suspense::WildOnMiddleRow) {
         co_await wait(0.2);
         if (reels <= 2) {
             const int s = cell(reels, 1);
@@ -89,7 +92,7 @@ Sequence PREMIOS_SLOT::ESBONUS(int idslot, int reels) {
                 sonar_pitch(45, 0);
             }
         }
-    } else if (idslot == 8) {
+    } else if (suspense == Suspense::Scatters) {
         co_await wait(0.2);
         const int a = cell(reels, 0), b = cell(reels, 1), c = cell(reels, 2);
         if (a == 9 || b == 9 || c == 9) sonar(46);
@@ -111,7 +114,7 @@ Sequence PREMIOS_SLOT::ESBONUS(int idslot, int reels) {
             }
             if (c == 10 && numbersonido > 0) sonar_pitch(38, numbersonido);
         }
-    } else if (idslot == 5) {
+    } else if (suspense == Suspense::BeforeMultiplierWheel) {
         const int pauses = machine5_suspense_pauses(cell(0, 1), cell(1, 1), cell(2, 1));
         for (int i = 0; i < pauses; ++i) {
             sonar(47);

@@ -83,15 +83,16 @@ void SLOT_1::cambiarpremios() {
         TextBox* box = pay[static_cast<std::size_t>(k)];
         if (!box) continue;
         const double prize = premios->premios[static_cast<std::size_t>(k)];
-        if (IDSLOT == 8) {
+        const PaytableStyle look = machine_traits(IDSLOT).paytable_style;
+        if (look == PaytableStyle::FourOverThree) {
             const auto whole = static_cast<std::int32_t>(coins_for(prize, SLOTC->DENOM));
             Setpaytextmaq8(*box, whole * 5, whole, c);
             continue;
         }
         const char* style = "paytableON";
-        if (IDSLOT == 9) {
+        if (look == PaytableStyle::AllRed) {
             style = "CARTEL_ROJO";
-        } else if (IDSLOT == 3) {
+        } else if (look == PaytableStyle::TopThreeOn) {
             style = k <= 2 ? "paytableON" : "CARTEL_ROJO";
         } else if (k == 0) {
             style = "CARTEL_ROJO";
@@ -108,7 +109,7 @@ void SLOT_1::respin(int valor) {
 }
 
 void SLOT_1::cambiarspin(int valor, bool boo) {
-    if (valor > 0 && SONIDO) SONIDO->sonar(IDSLOT == 8 ? 48 : 19);
+    if (valor > 0 && SONIDO) SONIDO->sonar(machine_traits(IDSLOT).free_spin_sound);
     SPINFREE += valor;
     if (PrefStore* store = world().service<PrefStore>()) store->set(keys::V0014, SPINFREE);
     if (boo && SLOTC) SLOTC->FREESPINMETHO();
@@ -126,9 +127,10 @@ void SLOT_1::draw_stop_modes() {
     const std::int64_t balance = store ? read_balance(*store) : 0;
     const int level = SLOTC ? SLOTC->NIVEL : 0;
     const StopModes modes = zel::draw_stop_modes(IDSLOT, balance, level, world().random());
-    for (std::size_t r = 0; r < 4; ++r) {
-        if (r < 3 || IDSLOT == 8) hueco[r] = modes.hueco[r];
-    }
+    // Only symbol wheels stop between symbols; a multiplier wheel keeps the mode cleared above.
+    const int symbol_reels = machine_info(IDSLOT).symbol_reels();
+    for (int r = 0; r < symbol_reels && r < kMaxReels; ++r)
+        hueco[static_cast<std::size_t>(r)] = modes.hueco[static_cast<std::size_t>(r)];
     inthuerco = modes.threshold;
     if (T_Debug && store) {
         const std::string id = std::to_string(IDSLOT);
@@ -183,6 +185,7 @@ Sequence SLOT_1::girar_spin2() {
             hueco[static_cast<std::size_t>(r)] = (*forcing_)[static_cast<std::size_t>(3 * r + 1)] == 0;
     }
 
+    const MachineInfo& info = machine_info(IDSLOT);
     const bool respin_spin = respin_pending(IDSLOT, SPINFREE, RESPIN);
     for (int r = 0; r < N_SLOTS; ++r) {
         REEL_COLOR(r, SPINFREE > 0);
@@ -195,7 +198,8 @@ Sequence SLOT_1::girar_spin2() {
 
     for (int r = 0; r < N_SLOTS; ++r) {
         if (!turning_[static_cast<std::size_t>(r)]) continue;
-        if (IDSLOT == 5 && r == 3 && premios) co_await premios->ESBONUS(5, 3);
+        if (info.is_multiplier_reel(r) && info.traits.suspense == Suspense::BeforeMultiplierWheel && premios)
+            co_await premios->ESBONUS(IDSLOT, r);
         stop_wheel(r);
         if (respin_spin) {
             if (RESPIN == 3 && r == 0) {
@@ -268,7 +272,9 @@ Sequence SLOT_1::giro_rueda(int r) {
     set_axle(r, p);
     if (forcing_) apply_forced_cells(r);
     if (SLOTC) SLOTC->start_sequence(SLOTC->rebote(r));
-    if (IDSLOT != 5 && premios) premios->start_sequence(premios->ESBONUS(IDSLOT, r));
+    // A machine whose suspense leads up to its multiplier wheel plays it from the spin sequence instead.
+    if (machine_traits(IDSLOT).suspense != Suspense::BeforeMultiplierWheel && premios)
+        premios->start_sequence(premios->ESBONUS(IDSLOT, r));
 }
 
 void SLOT_1::apply_forced_cells(int r) {
@@ -296,7 +302,7 @@ std::string SLOT_1::force_window(const std::vector<int>& cells) {
     }
     const MachineInfo& info = machine_info(IDSLOT);
     for (int r = 0; r < N_SLOTS; ++r) {
-        const bool multi = IDSLOT == 5 && r == 3;
+        const bool multi = info.is_multiplier_reel(r);
         const int top = multi ? info.n_multi : info.n_symbol;
         const int a = cells[static_cast<std::size_t>(3 * r)];
         const int b = cells[static_cast<std::size_t>(3 * r + 1)];
@@ -316,9 +322,7 @@ std::string SLOT_1::force_window(const std::vector<int>& cells) {
 }
 
 void SLOT_1::REEL_COLOR(int reel, bool color2) {
-    std::string scheme = "base";
-    if (color2 && IDSLOT == 4) scheme = "rojo";
-    if (color2 && IDSLOT == 8) scheme = "morado";
+    const std::string scheme = color2 ? machine_traits(IDSLOT).free_spin_scheme : "base";
     const auto i = static_cast<std::size_t>(reel);
     if (oldcolor[i] == scheme) return;
     oldcolor[i] = scheme;

@@ -46,16 +46,19 @@ void SLOT_C::start() {
     listdemon = kBetLadder;
     listXP = kPointWeights;
     num_listdemon = kTopBetIndex;
-    if (machine() == 9) {
+    const MachineTraits& traits = machine_traits(machine());
+    if (traits.lowest_bet_at_opening) {
         IDDENOM = 0;
         cambiardenom(11);
+    } else {
+        IDDENOM = store ? store->get(keys::V0019) : 0;
+        cambiardenom(0);
+    }
+    if (traits.banknote_bonus) {
         if (!BONUS9 && PF_BONUS[1]) {
             GameObject& panel = world().instantiate(*PF_BONUS[1]);
             BONUS9 = panel.get<BONUS_9>();
         }
-    } else {
-        IDDENOM = store ? store->get(keys::V0019) : 0;
-        cambiardenom(0);
     }
     show_denom();
     if (SLOT) SLOT->cambiarpremios();
@@ -67,7 +70,7 @@ void SLOT_C::show_denom() {
 }
 
 void SLOT_C::cambiardenom(int valor) {
-    if (machine() == 9 && BONUS9 && ENBONUS) return;
+    if (machine_traits(machine()).banknote_bonus && BONUS9 && ENBONUS) return;
     cambiardenom2(valor);
 }
 
@@ -118,8 +121,8 @@ void SLOT_C::spin() {
         SLOT->start_sequence(SLOT->girar_spin());
         return;
     }
-    const int id = machine();
-    if (id == 9 && ENBONUS) return;
+    const bool banknotes = machine_traits(machine()).banknote_bonus;
+    if (banknotes && ENBONUS) return;
     start_sequence(desMARCARWIN());
     PrefStore* store = world().service<PrefStore>();
     const std::int64_t balance = store ? read_balance(*store) : 0;
@@ -130,7 +133,7 @@ void SLOT_C::spin() {
         start_sequence(desMARCARWIN());
         SLOT->start_sequence(SLOT->girar_spin());
     }
-    if (id == 9 && BONUS9) BONUS9->ANIMAR_PANTALLA();
+    if (banknotes && BONUS9) BONUS9->ANIMAR_PANTALLA();
 }
 
 GameObject* SLOT_C::banner(GameObject* templ, Vec3 at, std::int64_t ganas) {
@@ -145,10 +148,10 @@ GameObject* SLOT_C::banner(GameObject* templ, Vec3 at, std::int64_t ganas) {
 }
 
 void SLOT_C::FREESPINMETHO() {
-    const bool eight = machine() == 8;
-    GameObject* templ = eight ? FREESPIN_maq8 : FREESPIN;
-    const Vec3 at = eight ? Vec3{0.13f, POSICION_VERTICAL ? 1.76f : -1.15f, -9}
-                          : Vec3{0, POSICION_VERTICAL ? 2.0f : -1.15f, -9};
+    const bool own = machine_traits(machine()).own_free_spin_banner;
+    GameObject* templ = own ? FREESPIN_maq8 : FREESPIN;
+    const Vec3 at = own ? Vec3{0.13f, POSICION_VERTICAL ? 1.76f : -1.15f, -9}
+                        : Vec3{0, POSICION_VERTICAL ? 2.0f : -1.15f, -9};
     if (banner(templ, at, SLOT ? SLOT->SPINFREE : 0) && ANIMAR_CARTEL_C) ANIMAR_CARTEL_C->SPINFREE = true;
 }
 

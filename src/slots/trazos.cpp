@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/render_components.h"
+#include "slots/rules/machine_catalogue.h"
 #include "slots/rules/paylines.h"
 #include "slots/slot_line.h"
 
@@ -111,7 +112,7 @@ Sequence TRAZOS::cambiarcolormaq8(std::string code, std::string num) {
 void TRAZOS::mostrarlines(int max, int idslot) {
     mylineasreal = max;
     if (max == 1) return;
-    if (idslot == 8) {
+    if (machine_traits(idslot).four_wheel_lines) {
         ORDENARTRAZOS();
     } else {
         start_sequence(test_lines(max));

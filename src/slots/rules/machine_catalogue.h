@@ -28,7 +28,7 @@ enum class Suspense {
 };
 
 // The four-and-three reel layouts of the cabinet.
-enum class ReelLayout { Three, ThreeAndMultiplier, Four };
+enum class ReelSet { Three, ThreeAndMultiplier, Four };
 
 // How the paytable boxes write the prize values at the current bet.
 enum class PaytableStyle {
@@ -63,7 +63,7 @@ struct MachineTraits {
     SoundRange spin_sounds;    // the reel-spin effect
     // Look.
     const char* free_spin_scheme = "base";  // reel colours while free spins run: "base", "rojo", "morado"
-    ReelLayout reel_layout = ReelLayout::Three;
+    ReelSet reel_set = ReelSet::Three;
     PaytableStyle paytable_style = PaytableStyle::TopRowRed;
     int button_base = 1;  // "btn-base-0" + n under the buttons
     const char* upper_frame_sheet = "atlas_marco01_02";

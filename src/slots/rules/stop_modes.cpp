@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/math.h"
+#include "slots/rules/machine_catalogue.h"
 
 namespace zel {
 namespace {
@@ -19,13 +20,13 @@ bool draw_even(Random& rng) {
 // Machines 3 and 6 pick a pattern of the three wheels; the wheel marked F is decided by one more draw.
 enum class Mode { Off, On, Drawn };
 
-StopModes pattern_modes(int machine, int threshold, Random& rng) {
+StopModes pattern_modes(StopRule rule, int threshold, Random& rng) {
     const int d = rng.range_int(1, 80);
     const int e = rng.range_int(1, 100);
     const bool e_odd = e % 2 != 0;
     std::array<Mode, 3> p;
     if (d < threshold) {
-        if (machine == 6) {
+        if (rule == StopRule::OuterStaggered) {
             p = e_odd ? std::array{Mode::Off, Mode::Drawn, Mode::On}
                       : std::array{Mode::On, Mode::Drawn, Mode::Off};
         } else {
@@ -58,27 +59,24 @@ StopModes draw_stop_modes(int machine, std::int64_t balance, int level, Random& 
 }
 
 StopModes draw_stop_modes_at(int machine, int threshold, Random& rng) {
+    const MachineInfo& info = machine_info(machine);
     StopModes m;
-    switch (machine) {
-        case 3:
-        case 6:
-            return pattern_modes(machine, threshold, rng);
-        case 7:
-            // Machine 7 always stops on symbols: its respins need a symbol on every reel.
-            m.threshold = threshold;
+    m.threshold = threshold;
+    switch (info.traits.stop_rule) {
+        case StopRule::LinesStaggered:
+        case StopRule::OuterStaggered:
+            return pattern_modes(info.traits.stop_rule, threshold, rng);
+        case StopRule::OnSymbols:
+            // Respins need a symbol on every reel.
             return m;
-        case 8:
-            m.threshold = 50;
-            for (std::size_t r = 0; r < 4; ++r) m.hueco[r] = draw_below(rng, m.threshold);
-            return m;
-        case 9:
-            m.threshold = 45;
+        case StopRule::FixedThreshold:
+            m.threshold = info.traits.stop_threshold;
             break;
-        default:
-            m.threshold = threshold;
+        case StopRule::BalanceThreshold:
             break;
     }
-    for (std::size_t r = 0; r < 3; ++r) m.hueco[r] = draw_below(rng, m.threshold);
+    const int wheels = std::min(info.symbol_reels(), kMaxReels);
+    for (int r = 0; r < wheels; ++r) m.hueco[static_cast<std::size_t>(r)] = draw_below(rng, m.threshold);
     return m;
 }
 

@@ -49,9 +49,9 @@ std::optional<WeightTable> reject(std::string* why, std::string reason) {
     return std::nullopt;
 }
 
-// Reels whose draws come from the stored text (machine 5's fourth reel is written in by the loader).
+// Reels whose draws come from the stored text (a multiplier reel is written in by the loader).
 int text_reels(const MachineInfo& info) {
-    return info.n_multi > 0 ? info.reels - 1 : info.reels;
+    return info.symbol_reels();
 }
 
 // The built-in table always parses (the tests hold it to that); should it ever not, the empty table
@@ -115,7 +115,7 @@ std::optional<WeightTable> parse_weight_table(int machine, std::string_view text
             return reject(why, group_name + " ends on " + std::to_string(t.total[g]) + ", not above 0");
     }
 
-    if (info.n_multi > 0) {
+    if (info.traits.multiplier_wheel) {
         // Written over whatever a fourth group said: the multiplier reel's weights are not stored.
         t.cumulative[3] = {};
         std::copy(kMultiplierWeights.begin(), kMultiplierWeights.end(), t.cumulative[3].begin());
@@ -130,7 +130,7 @@ WeightTable built_in_weight_table(int machine) {
 }
 
 bool is_multiplier_reel(int machine, int reel) {
-    return machine == 5 && reel == 3;
+    return valid_machine(machine) && machine_info(machine).is_multiplier_reel(reel);
 }
 
 int draw_total(const WeightTable& t, int reel) {
