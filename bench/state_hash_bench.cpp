@@ -9,13 +9,14 @@
 #include "session/game_session.h"
 #include "slots/slot_c.h"
 #include "state/balance.h"
+#include "state/keys.h"
 
 namespace {
 
 struct Screen {
     explicit Screen(int machine) : world(session.world()), platform(world) {
-        session.store().set_int("V0017", machine);
-        session.store().set_int("V003", 1);  // an existing player: no first-launch popup
+        session.store().set(zel::keys::V0017, machine);
+        session.store().set(zel::keys::V003, 1);  // an existing player: no first-launch popup
         zel::write_balance(session.store(), 1'000'000'000);
         world.load_scene(zel::kSlotScene);
         platform.run_frames(30);

@@ -20,6 +20,7 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.random().seed(options.seed);
     world_.set_service(&store_);
     world_.set_service(&culture_);
+    world_.set_service(&started_);
     if (options.clock_start) {
         clock_.emplace(world_, *options.clock_start, options.clock_start_fraction);
         world_.set_service<WallClock>(&*clock_);

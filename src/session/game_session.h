@@ -1,7 +1,8 @@
 // One running game: the player's store, the culture, the world with every scene registered (and with it
-// the game's own random stream and its service registry), and the device clock. The window, the headless
-// driver, the simulator, the benchmarks and the tests all build a game through it, so two games in one
-// process share nothing and a seed replays the same game.
+// the game's own random stream and its service registry), the device clock, and the once-per-run flag of
+// the start bookkeeping. The window, the headless driver, the simulator, the benchmarks and the tests
+// all build a game through it, so two games in one process share nothing and a seed replays the same
+// game.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "state/pref_store.h"
+#include "state/start_steps.h"
 
 namespace zel {
 
@@ -59,6 +61,7 @@ private:
     // Declared before the world so they outlive it: its objects may still reach them while it goes.
     PrefStore store_;
     Culture culture_;
+    OncePerRun started_;
     World world_;
     std::optional<WorldWallClock> clock_;
 };

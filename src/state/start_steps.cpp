@@ -112,11 +112,6 @@ StartPopup run_start_bookkeeping(PrefStore& store) {
     return out;
 }
 
-OncePerRun& process_start_flag() {
-    static OncePerRun flag;
-    return flag;
-}
-
 StartPopup run_start_bookkeeping_once(PrefStore& store, OncePerRun& flag) {
     if (flag.done) return {};
     flag.done = true;

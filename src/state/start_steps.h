@@ -57,12 +57,11 @@ struct StartPopup {
 // "V0011" and picks the invitation or rate popup on every 7th / 12th start.
 StartPopup run_start_bookkeeping(PrefStore& store);
 
-// Whether the once-per-run bookkeeping already ran. The game keeps one for the process
-// (process_start_flag); tests make their own.
+// Whether the once-per-run bookkeeping already ran. Each game session holds one, registered with its
+// world as a service, so a second game in the process runs its own; tests make their own.
 struct OncePerRun {
     bool done = false;
 };
-OncePerRun& process_start_flag();
 
 // Runs the bookkeeping the first time it is called with `flag`; later calls change nothing and ask for
 // no popup.
