@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "app/zelvano/driver.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
+#include "app/zelvano/temp_profile.h"
 #include "engine/log.h"
 #include "platform/headless/headless_platform.h"
 
@@ -37,37 +39,10 @@ SessionOptions session_options(const Options& options, const std::filesystem::pa
     return s;
 }
 
-namespace {
-
-// A fresh folder for a headless run's profile, removed when the run ends.
-class TempProfile {
-public:
-    TempProfile() {
-        std::error_code ec;
-        auto base = std::filesystem::temp_directory_path(ec);
-        std::string templ = (ec ? std::filesystem::path("/tmp") : base).string() + "/zelvano-XXXXXX";
-        if (mkdtemp(templ.data())) dir_ = templ;
-    }
-    ~TempProfile() {
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
-    TempProfile(const TempProfile&) = delete;
-    TempProfile& operator=(const TempProfile&) = delete;
-    std::filesystem::path file() const {
-        return dir_.empty() ? std::filesystem::path() : dir_ / "profile.db";
-    }
-
-private:
-    std::filesystem::path dir_;
-};
-
-}  // namespace
-
 int run_headless(const Options& options, std::istream& in, std::ostream& out) {
-    TempProfile temp;
-    std::filesystem::path store_path =
-        options.store.empty() ? temp.file() : std::filesystem::path(options.store);
+    std::optional<TempProfile> temp;
+    if (options.store.empty()) temp.emplace();
+    const std::filesystem::path store_path = temp ? temp->file() : std::filesystem::path(options.store);
     SessionOptions so = session_options(options, store_path);
     // A headless run starts on the whole second: how far the machine's clock was into its second would
     // otherwise decide on which frame a countdown ticks, and a seed would not replay the same game.

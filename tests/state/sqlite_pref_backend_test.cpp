@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cstdint>
@@ -109,6 +110,31 @@ TEST(SqlitePrefStore, EveryValueAndKeySurvivesReopening) {
     EXPECT_EQ(s.type_of("empty"), PrefType::String);
     EXPECT_FALSE(s.has_key("deleted"));
     EXPECT_TRUE(logs.lines().empty());
+}
+
+TEST(SqlitePrefStore, ANewProfileAndItsJournalAreTheOwnersAloneAnOldOneKeepsItsMode) {
+    TempDir dir;
+    const mode_t old_mask = umask(022);  // the usual mask, which leaves files readable by all
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        return stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    const fs::path fresh = dir.file("new.db");
+    {
+        PrefStore s = open_pref_store(fresh);
+        s.set_int("V0017", 3);
+        for (const char* f : {"", "-wal", "-shm"})
+            EXPECT_EQ(mode(with_suffix(fresh, f)), 0600) << "new.db" << f;
+    }
+    const fs::path shared = dir.file("shared.db");
+    { PrefStore s = open_pref_store(shared); }
+    ASSERT_EQ(chmod(shared.c_str(), 0640), 0);
+    {
+        PrefStore s = open_pref_store(shared);
+        s.set_int("V0017", 4);
+        EXPECT_EQ(mode(shared), 0640) << "a file the player set up stays as it is";
+    }
+    umask(old_mask);
 }
 
 TEST(SqlitePrefStore, EmptyFileIsANewStore) {

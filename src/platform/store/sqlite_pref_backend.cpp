@@ -6,7 +6,9 @@
 // REAL column would turn a NaN into NULL.
 #include "platform/store/sqlite_pref_backend.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -225,6 +227,11 @@ std::unique_ptr<SqlitePrefBackend> SqlitePrefBackend::open(const fs::path& path)
 SqlitePrefBackend::Attempt SqlitePrefBackend::attach() {
     // SQLite takes a file shorter than one page for an empty database and would write over it.
     if (!has_database_header(path_)) return {Outcome::Damaged, "not an SQLite database file"};
+
+    // A new profile is the player's alone. Made here owner-only, since SQLite would make it readable by
+    // all; SQLite gives its -wal and -shm companions the mode of the file. An existing file keeps its mode.
+    if (const int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); fd >= 0)
+        ::close(fd);
 
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
