@@ -24,7 +24,7 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 constexpr int kBlocks = 4;          // blocks of the one-thread rate (kBlockSpins paid spins each)
-constexpr int kRepeats = 3;         // the best of this many, as the machine is shared
+constexpr int kRepeats = 5;         // the best of this many, as the machine is shared
 constexpr int kScalingBlocks = 64;  // a whole number of blocks for every thread count
 constexpr int kThreads[] = {1, 2, 4, 8};
 
@@ -62,51 +62,47 @@ struct OneThread {
     double draws_per_spin = 0;
 };
 
+// The Monte Carlo and the bare loop in turn, each best of kRepeats, so that both see the same load.
 OneThread one_thread(int machine) {
     const zel::WeightTable t = table(machine);
     const zel::sim::McOptions options;
     const std::int64_t spins = kBlocks * zel::sim::kBlockSpins;
-    OneThread out;
+    // The draws the blocks make, counted once.
     std::uint64_t draws = 0;
-    double best = 1e30;
+    for (int b = 0; b < kBlocks; ++b) {
+        zel::Random::State end{};
+        const auto block = static_cast<std::uint64_t>(b);
+        (void)zel::sim::play_block(machine, t, options, block, zel::sim::kBlockSpins, &end);
+        draws += steps_between(zel::Random(zel::sim::block_seed(options.seed, machine, block)), end);
+    }
+    auto dists = plain_spin_draws(machine, t);
+    double best = 1e30, bare_best = 1e30;
+    long long sink = 0;
     for (int k = 0; k < kRepeats; ++k) {
-        draws = 0;
         std::int64_t n = 0;
-        const auto t0 = clock_type::now();
-        std::vector<zel::Random::State> ends(kBlocks);
-        for (int b = 0; b < kBlocks; ++b) {
-            const auto block = static_cast<std::uint64_t>(b);
-            n += zel::sim::play_block(machine, t, options, block, zel::sim::kBlockSpins,
-                                      &ends[static_cast<std::size_t>(b)])
+        auto t0 = clock_type::now();
+        for (int b = 0; b < kBlocks; ++b)
+            n += zel::sim::play_block(machine, t, options, static_cast<std::uint64_t>(b),
+                                      zel::sim::kBlockSpins)
                      .n;
-        }
         best = std::min(best, seconds_since(t0));
-        for (int b = 0; b < kBlocks; ++b) {
-            const zel::Random start(
-                zel::sim::block_seed(options.seed, machine, static_cast<std::uint64_t>(b)));
-            draws += steps_between(start, ends[static_cast<std::size_t>(b)]);
-        }
         if (n != spins)
             std::fprintf(stderr, "machine %d: %lld spins played\n", machine, static_cast<long long>(n));
-    }
-    out.spins_per_s = static_cast<double>(spins) / best;
-    out.draws_per_spin = static_cast<double>(draws) / static_cast<double>(spins);
 
-    auto dists = plain_spin_draws(machine, t);
-    double bare_best = 1e30;
-    for (int k = 0; k < kRepeats; ++k) {
         std::mt19937 gen(static_cast<unsigned>(machine + k));
-        long long sink = 0;
         std::size_t at = 0;
-        const auto t0 = clock_type::now();
+        t0 = clock_type::now();
         for (std::uint64_t i = 0; i < draws; ++i) {
             sink += dists[at](gen);
             if (++at == dists.size()) at = 0;
         }
         bare_best = std::min(bare_best, seconds_since(t0));
-        if (sink == 42) std::puts("");  // keeps the draws
     }
+    if (sink == 42) std::puts("");  // keeps the draws
+    OneThread out;
+    out.spins_per_s = static_cast<double>(spins) / best;
     out.bare_spins_per_s = static_cast<double>(spins) / bare_best;
+    out.draws_per_spin = static_cast<double>(draws) / static_cast<double>(spins);
     return out;
 }
 

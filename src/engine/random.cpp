@@ -4,10 +4,6 @@
 namespace zel {
 namespace {
 
-constexpr std::uint64_t rotl(std::uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
-
 std::uint64_t splitmix64(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
@@ -28,39 +24,6 @@ void Random::set_state(const State& s) {
         return;
     }
     s_ = s;
-}
-
-std::uint64_t Random::next_u64() {
-    std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
-    return result;
-}
-
-std::uint32_t Random::bounded_u32(std::uint32_t bound) {
-    if (bound == 0) return 0;
-    std::uint64_t m = (next_u64() >> 32) * bound;
-    auto low = static_cast<std::uint32_t>(m);
-    if (low < bound) {
-        // Reject the few low parts that would favour some results; -bound % bound is 2^32 mod bound.
-        std::uint32_t threshold = (0u - bound) % bound;
-        while (low < threshold) {
-            m = (next_u64() >> 32) * bound;
-            low = static_cast<std::uint32_t>(m);
-        }
-    }
-    return static_cast<std::uint32_t>(m >> 32);
-}
-
-int Random::range_int(int min, int max_exclusive) {
-    if (max_exclusive <= min) return min;
-    auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max_exclusive) - min);
-    return static_cast<int>(min + static_cast<std::int64_t>(bounded_u32(span)));
 }
 
 float Random::closed_point(float min, float max, std::uint32_t k) {

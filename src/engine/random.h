@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace zel {
@@ -44,5 +45,39 @@ public:
 private:
     State s_{};
 };
+
+// The draws are defined here so that a caller making millions of them (the simulation) gets them inline.
+inline std::uint64_t Random::next_u64() {
+    const std::uint64_t result = std::rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = std::rotl(s_[3], 45);
+    return result;
+}
+
+inline std::uint32_t Random::bounded_u32(std::uint32_t bound) {
+    if (bound == 0) return 0;
+    std::uint64_t m = (next_u64() >> 32) * bound;
+    auto low = static_cast<std::uint32_t>(m);
+    if (low < bound) {
+        // Reject the few low parts that would favour some results; -bound % bound is 2^32 mod bound.
+        const std::uint32_t threshold = (0u - bound) % bound;
+        while (low < threshold) {
+            m = (next_u64() >> 32) * bound;
+            low = static_cast<std::uint32_t>(m);
+        }
+    }
+    return static_cast<std::uint32_t>(m >> 32);
+}
+
+inline int Random::range_int(int min, int max_exclusive) {
+    if (max_exclusive <= min) return min;
+    auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max_exclusive) - min);
+    return static_cast<int>(min + static_cast<std::int64_t>(bounded_u32(span)));
+}
 
 }  // namespace zel

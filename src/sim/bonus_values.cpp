@@ -62,7 +62,9 @@ std::vector<OfferValue> banknote_offer_distribution() {
     return out;
 }
 
-BanknotePolicy banknote_policy(BanknotePlayer player) {
+namespace {
+
+BanknotePolicy solve_banknote_policy(BanknotePlayer player) {
     const std::vector<OfferValue> offer = banknote_offer_distribution();
     double mean = 0, second = 0;
     for (const OfferValue& o : offer) {
@@ -101,6 +103,15 @@ BanknotePolicy banknote_policy(BanknotePlayer player) {
     policy.second = value2;
     policy.offers_seen = seen;
     return policy;
+}
+
+}  // namespace
+
+BanknotePolicy banknote_policy(BanknotePlayer player) {
+    // Worked out once: every Monte Carlo block and every sheet of machine 9 asks again.
+    static const BanknotePolicy first = solve_banknote_policy(BanknotePlayer::First);
+    static const BanknotePolicy best = solve_banknote_policy(BanknotePlayer::Best);
+    return player == BanknotePlayer::First ? first : best;
 }
 
 BanknotePolicy banknote_policy(const BonusModel& model) {

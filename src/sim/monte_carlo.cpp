@@ -35,6 +35,7 @@ public:
           reels_(machine_info(machine).reels),
           options_(options),
           threshold_(stop_threshold(balance_for_threshold(options.threshold), 0)),
+          on_symbols_(machine_traits(machine).stop_rule == StopRule::OnSymbols),
           banknote_(banknote_policy(options.bonus)),
           lines_(line_table(machine)),
           rows_(line_rows(machine)),
@@ -49,8 +50,10 @@ public:
         do {
             if (++chained > kMaxChain) throw ParError("the free spins of this table never end");
             const SpinStart start = begin_spin(machine_, st, reels_);
-            // The stop modes are drawn for every spin, as the game does, also for wheels that hold.
-            const StopModes modes = draw_stop_modes_at(machine_, threshold_, rng_);
+            // The stop modes are drawn for every spin, as the game does, also for wheels that hold (a
+            // machine that always stops on symbols draws nothing for them).
+            const StopModes modes =
+                on_symbols_ ? StopModes{} : draw_stop_modes_at(machine_, threshold_, rng_);
             for (int r = 0; r < reels_; ++r) {
                 const auto i = static_cast<std::size_t>(r);
                 if (!start.turns[i]) continue;
@@ -133,6 +136,7 @@ private:
     int reels_;
     const McOptions& options_;
     int threshold_;  // the stop-mode threshold of the run's balance
+    bool on_symbols_;
     BanknotePolicy banknote_;
     const LineTable& lines_;
     const LineRows& rows_;

@@ -28,11 +28,7 @@ void PaidSpinRecord::add_lines(int machine, const SlotWindow& window, const Eval
         if (v <= 0) continue;
         const PrizeRow pr = prize_row_of(machine, line_cells(machine, window, line), line, freeold > 0);
         if (pr.row < 0 || static_cast<std::size_t>(pr.row) >= kMaxPrizeRows) continue;
-        const auto r = static_cast<std::size_t>(pr.row);
-        row_lines[r] += 1;
-        row_pay[r] += v;
-        rows_hit |= 1u << r;
-        if (kind == SpinKind::Paid) row_base[r] += 1;
+        add_row(static_cast<std::size_t>(pr.row), v, kind == SpinKind::Paid);
     }
 }
 
@@ -43,11 +39,7 @@ void PaidSpinRecord::add_lines(const WindowScore& s, const LineTable& table, con
         const std::size_t slot = s.slot[static_cast<std::size_t>(k)];
         const int row = rows.row(slot);
         if (row < 0 || static_cast<std::size_t>(row) >= kMaxPrizeRows) continue;
-        const auto r = static_cast<std::size_t>(row);
-        row_lines[r] += 1;
-        row_pay[r] += table.entry(slot).value;
-        rows_hit |= 1u << r;
-        if (kind == SpinKind::Paid) row_base[r] += 1;
+        add_row(static_cast<std::size_t>(row), table.entry(slot).value, kind == SpinKind::Paid);
     }
 }
 

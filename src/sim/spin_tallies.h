@@ -21,9 +21,23 @@ struct PaidSpinRecord {
     double base = 0, free = 0, respin = 0, bonus = 0;
     bool base_hit = false, free_trigger = false, respin_trigger = false;
     int hydra = 0, banknote = 0, free_spins = 0, respins = 0;
-    std::array<int, kMaxPrizeRows> row_base{}, row_lines{};
-    std::array<double, kMaxPrizeRows> row_pay{};
-    std::uint32_t rows_hit = 0;  // bit r: row r has a winning line (the tallies skip the others)
+    // By prize row, valid only for the rows in rows_hit (a record is made for every paid spin, and most
+    // hit no row at all, so the others are left unset).
+    std::array<int, kMaxPrizeRows> row_base, row_lines;
+    std::array<double, kMaxPrizeRows> row_pay;
+    std::uint32_t rows_hit = 0;  // bit r: row r has a winning line
+
+    // Counts one winning line of row r (below kMaxPrizeRows) worth `value`.
+    void add_row(std::size_t r, double value, bool paid) {
+        if (!(rows_hit & (1u << r))) {
+            rows_hit |= 1u << r;
+            row_base[r] = row_lines[r] = 0;
+            row_pay[r] = 0;
+        }
+        row_lines[r] += 1;
+        row_pay[r] += value;
+        if (paid) row_base[r] += 1;
+    }
 
     // Adds the winning lines of one evaluated spin of the chain to the row counts (not the hydra bonus's
     // starting line, which the bonus pays).

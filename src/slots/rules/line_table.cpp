@@ -2,6 +2,7 @@
 #include "slots/rules/line_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -48,7 +49,7 @@ LineTable::LineTable(int machine) {
             for (const Table& t : tables_) {
                 const bool same = std::equal(
                     values.begin(), values.end(), entries_.begin() + static_cast<std::ptrdiff_t>(t.offset),
-                    [](const Entry& a, const Entry& b) { return a.value == b.value; });
+                    [](const Entry& x, const Entry& y) { return x.value == y.value; });
                 if (same) {
                     offset = t.offset;
                     break;
@@ -64,7 +65,14 @@ LineTable::LineTable(int machine) {
                 }
             }
             offset_[static_cast<std::size_t>(free)][static_cast<std::size_t>(line)] = offset;
-            alive_at_[static_cast<std::size_t>(free)][static_cast<std::size_t>(line)] = offset / tail_;
+            const LineShape& shape = shape_[static_cast<std::size_t>(line)];
+            std::vector<Head>& heads = heads_[static_cast<std::size_t>(free)];
+            const std::size_t alive_at = offset / tail_;
+            auto h = std::find_if(heads.begin(), heads.end(), [&](const Head& x) {
+                return x.p0 == shape.at[0] && x.p1 == shape.at[1] && x.alive_at == alive_at;
+            });
+            if (h == heads.end()) h = heads.insert(heads.end(), Head{shape.at[0], shape.at[1], alive_at, 0});
+            h->lines |= std::uint64_t{1} << line;
         }
     }
 }
@@ -92,18 +100,28 @@ WindowScore score_window(const LineTable& t, const SlotWindow& window, int spinf
     const bool free_spin = freeold > 0;
     // The window read once as the lines read it, with the cell no line has as a blank.
     std::array<int, LineTable::kNoCell + 1> c{};
-    for (int i = 0; i < LineTable::kNoCell; ++i) {
-        const int v = window[static_cast<std::size_t>(i)];
-        c[static_cast<std::size_t>(i)] = v >= 0 && v <= t.limit(i) ? v : 0;
+    for (std::size_t i = 0; i < LineTable::kNoCell; ++i) {
+        const int v = window[i];
+        c[i] = v >= 0 && v <= t.limit_[i] ? v : 0;
     }
-    for (int line = 0; line < t.lines(); ++line) {
-        const std::array<int, 4>& at = t.positions(line);
-        const int c1 = c[static_cast<std::size_t>(at[0])], c2 = c[static_cast<std::size_t>(at[1])];
-        if (!t.can_win(line, free_spin, c1, c2)) continue;
-        const std::size_t slot =
-            t.slot(line, free_spin,
-                   {c1, c2, c[static_cast<std::size_t>(at[2])], c[static_cast<std::size_t>(at[3])]});
-        const LineTable::Entry& e = t.entry(slot);
+    // Most lines cannot win by their first two cells alone; the rest are scored in line order.
+    const std::size_t b1 = static_cast<std::size_t>(t.base_[1]);
+    std::uint64_t candidates = 0;
+    for (const LineTable::Head& h : t.heads_[free_spin ? 1 : 0]) {
+        const std::size_t head = static_cast<std::size_t>(c[static_cast<std::size_t>(h.p0)]) * b1 +
+                                 static_cast<std::size_t>(c[static_cast<std::size_t>(h.p1)]);
+        if (t.alive_[h.alive_at + head]) candidates |= h.lines;
+    }
+    const auto b2 = static_cast<std::size_t>(t.base_[2]), b3 = static_cast<std::size_t>(t.base_[3]);
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const int line = std::countr_zero(candidates);
+        const auto& at = t.shape_[static_cast<std::size_t>(line)].at;
+        const auto cell = [&](std::size_t k) {
+            return static_cast<std::size_t>(c[static_cast<std::size_t>(at[k])]);
+        };
+        const std::size_t slot = t.offset_[free_spin ? 1 : 0][static_cast<std::size_t>(line)] +
+                                 ((cell(0) * b1 + cell(1)) * b2 + cell(2)) * b3 + cell(3);
+        const LineTable::Entry& e = t.entries_[slot];
         if (e.value <= 0) continue;
         s.total += e.value;
         s.hundredths += e.hundredths;

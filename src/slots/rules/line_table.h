@@ -14,6 +14,17 @@
 
 namespace zel {
 
+// A window scored from the table: what evaluate() reports but the line lists.
+struct WindowScore : SpinOutcome {
+    float total = 0;              // the sum of the lines in bet multiples, added up as evaluate() does
+    std::int64_t hundredths = 0;  // the sum in hundredths of the bet
+    int won = 0;                  // lines that won
+    // The winning lines (0-based) in order, and their slots in the table: the first `won` entries (the
+    // rest is left unset, as a window is scored many millions of times).
+    std::array<std::uint8_t, kMaxLines> line;
+    std::array<std::uint32_t, kMaxLines> slot;
+};
+
 class LineTable {
 public:
     struct Entry {
@@ -41,21 +52,19 @@ public:
         }
     }
 
-    // The window cells (3 * reel + row) a line reads, in line_cells' order; kNoCell for none.
-    static constexpr int kNoCell = 12;
-    const std::array<int, 4>& positions(int line) const { return shape_[static_cast<std::size_t>(line)].at; }
-    // The largest value window cell i can show (kNoCell: 0); any other value reads as a blank.
-    int limit(int cell) const { return limit_[static_cast<std::size_t>(cell)]; }
-    int base(int k) const { return base_[static_cast<std::size_t>(k)]; }
-    // Whether a line whose first two cells are c1, c2 (in range) can win at all, whatever follows.
-    bool can_win(int line, bool free_spin, int c1, int c2) const {
-        return alive_[alive_at_[free_spin ? 1 : 0][static_cast<std::size_t>(line)] +
-                      static_cast<std::size_t>(c1 * base_[1] + c2)] != 0;
-    }
-
 private:
+    friend WindowScore score_window(const LineTable&, const SlotWindow&, int, int);
+
+    static constexpr int kNoCell = 12;  // the window cell of a line's missing fourth cell: always blank
     struct LineShape {
-        std::array<int, 4> at{kNoCell, kNoCell, kNoCell, kNoCell};
+        std::array<int, 4> at{kNoCell, kNoCell, kNoCell, kNoCell};  // window cells, as line_cells reads
+    };
+    // Lines that start on the same two window cells and share a table: whether any of them can win is
+    // one look-up by those two cells.
+    struct Head {
+        int p0 = 0, p1 = 0;
+        std::size_t alive_at = 0;
+        std::uint64_t lines = 0;  // bit per line
     };
     struct Table {
         std::size_t offset = 0, size = 0;
@@ -75,30 +84,19 @@ private:
 
     int machine_ = 1;
     int lines_ = 1;
-    std::array<int, 4> base_{};  // values each cell can take (0 .. base - 1)
-    std::size_t tail_ = 1;       // entries that share their first two cells
-    std::array<int, kNoCell + 1> limit_{};
+    std::array<int, 4> base_{};             // values each cell can take (0 .. base - 1)
+    std::size_t tail_ = 1;                  // entries that share their first two cells
+    std::array<int, kNoCell + 1> limit_{};  // the largest value each window cell shows; others are blank
     std::array<LineShape, kMaxLines> shape_{};
-    std::array<std::array<std::size_t, kMaxLines>, 2> offset_{};    // by free spin, line
-    std::array<std::array<std::size_t, kMaxLines>, 2> alive_at_{};  // the same in alive_
-    std::vector<Table> tables_;                                     // one per distinct set of values
+    std::array<std::array<std::size_t, kMaxLines>, 2> offset_{};  // by free spin, line
+    std::array<std::vector<Head>, 2> heads_;                      // by free spin
+    std::vector<Table> tables_;                                   // one per distinct set of values
     std::vector<Entry> entries_;
     std::vector<std::uint8_t> alive_;  // by table, then the first two cells: some entry wins
 };
 
 // The line table of a machine (an id outside 1..9: machine 1's), built on first use and kept.
 const LineTable& line_table(int machine);
-
-// A window scored from the table: what evaluate() reports but the line lists.
-struct WindowScore : SpinOutcome {
-    float total = 0;              // the sum of the lines in bet multiples, added up as evaluate() does
-    std::int64_t hundredths = 0;  // the sum in hundredths of the bet
-    int won = 0;                  // lines that won
-    // The winning lines (0-based) in order, and their slots in the table: the first `won` entries (the
-    // rest is left unset, as a window is scored many millions of times).
-    std::array<std::uint8_t, kMaxLines> line;
-    std::array<std::uint32_t, kMaxLines> slot;
-};
 
 // As evaluate(t.machine(), window, spinfree, freeold).
 WindowScore score_window(const LineTable& t, const SlotWindow& window, int spinfree, int freeold);
