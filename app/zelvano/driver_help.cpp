@@ -1,5 +1,6 @@
 #include "app/zelvano/driver_help.h"
 
+#include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
 #include "app/zelvano/slot_commands.h"
 
@@ -11,6 +12,7 @@ std::string driver_help() {
     PrefStore store;
     Driver driver(platform, store, nullptr);
     add_slot_commands(driver, world, store);
+    add_device_commands(driver, platform);
     return driver.help();
 }
 

@@ -11,12 +11,15 @@
 
 #include <unistd.h>
 
+#include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/temp_profile.h"
 #include "engine/log.h"
 #include "platform/headless/headless_platform.h"
+#include "scenes/slot_scene.h"
+#include "state/keys.h"
 
 namespace zel {
 
@@ -39,6 +42,13 @@ SessionOptions session_options(const Options& options, const std::filesystem::pa
     return s;
 }
 
+bool open_first_scene(GameSession& session, const Options& options, std::string& error) {
+    if (!options.machine) return session.open_scene(options.scene, error);
+    // As the driver's "machine" command does: the slot screen reads the machine to open from the store.
+    session.store().set(keys::V0017, *options.machine);
+    return session.open_scene(kSlotScene, error);
+}
+
 int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     std::optional<TempProfile> temp;
     if (options.store.empty()) temp.emplace();
@@ -53,13 +63,14 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     OffscreenScreens screens(options.assets);
     screens.attach(session.world());
     std::string error;
-    if (!session.open_scene(options.scene, error)) {
+    if (!open_first_scene(session, options, error)) {
         out << "error: " << error << '\n';
         return 2;
     }
     Driver driver(platform, session.store(),
                   [&](const std::string& path) { return screens.screenshot(session.world(), path); });
     add_slot_commands(driver, session.world(), session.store());
+    add_device_commands(driver, platform);
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "app/zelvano/options.h"
 #include "engine/date_time.h"
@@ -14,6 +15,10 @@ namespace zel {
 // (en-US, after a diagnostic line, when it is unknown), the --seed, and the device clock starting at --now
 // or, without it, at the machine's local time.
 SessionOptions session_options(const Options& options, const std::filesystem::path& store_path);
+
+// Opens the run's first scene: the slot screen on the --machine when one is given, else the --scene (the
+// game's own first scene without one). False, with the reason in `error`, when there is no such scene.
+bool open_first_scene(GameSession& session, const Options& options, std::string& error);
 
 // The local date and time of the machine the game runs on; `second_fraction`, when given, receives how
 // far into that second it is (0 to 1).

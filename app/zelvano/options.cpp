@@ -3,6 +3,9 @@
 #include <charconv>
 #include <utility>
 
+#include "scenes/slot_scene.h"
+#include "slots/rules/machine_catalogue.h"
+
 namespace zel {
 namespace {
 
@@ -75,6 +78,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 error = "--now needs a date and time as YYYY-MM-DDTHH:MM:SS, got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--machine") {
+            if (!value(v)) return std::nullopt;
+            int id = 0;
+            if (!to_int(v, id) || !valid_machine(id)) {
+                error = "--machine needs a machine number from 1 to 9, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.machine = id;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
@@ -88,6 +99,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             error = "unknown option '" + a + "' (try --help)";
             return std::nullopt;
         }
+    }
+    if (o.machine && !o.scene.empty() && o.scene != kSlotScene) {
+        error = "--machine opens the slot screen; it cannot go with --scene " + o.scene;
+        return std::nullopt;
     }
     return o;
 }
@@ -104,6 +119,7 @@ std::string options_help() {
            "                      window the profile in the user's data folder)\n"
            "  --scene NAME        open this scene first\n"
            "  --seed N            seed the game's random numbers\n"
+           "  --machine N         open the slot screen on machine N (1-9), as the 'machine' command does\n"
            "  --now TIME          the device's local time at the start, as YYYY-MM-DDTHH:MM:SS (default:\n"
            "                      the machine's); with --seed a headless run replays the same game\n"
            "  --size WxH          window (or headless screen) size in pixels, default 540x960\n"

@@ -20,6 +20,7 @@ struct Options {
     std::string culture;  // e.g. "de-DE"; empty: en-US
     std::optional<std::uint64_t> seed;
     std::optional<DateTime> now;    // the device clock at the start; empty: the machine's local time
+    std::optional<int> machine;     // open the slot screen on this machine (1-9) at the start
     int width = 540, height = 960;  // window (or headless screen) size in pixels
 };
 

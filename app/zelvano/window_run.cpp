@@ -40,7 +40,7 @@ int run_window(const Options& options) {
     hooks.on_key = [&tilt](SDL_Keycode key, std::uint16_t /*modifiers*/) { tilt.key(key); };
     platform.set_hooks(std::move(hooks));
     std::string error;
-    if (!session.open_scene(options.scene, error)) {
+    if (!open_first_scene(session, options, error)) {
         std::cerr << "zelvano: " << error << '\n';
         return 2;
     }
