@@ -169,4 +169,24 @@ private:
     std::uint64_t id_ = 0;
 };
 
+// A reference to a behaviour on an object that may be destroyed (a banner, a bonus game, a panel): the
+// first T on that object while it lasts, nullptr once it is gone. Hold one of these, not a T*, across
+// frames whenever the object can go before the holder does.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(const T* c)  // NOLINT(google-explicit-constructor): a reference is made from a component
+        : object_(c ? &c->object() : nullptr) {}
+    T* get() const {
+        GameObject* o = object_.get();
+        return o ? o->template get<T>() : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+
+private:
+    ObjectRef object_;
+};
+
 }  // namespace zel

@@ -96,7 +96,7 @@ private:
     }
 
     void banknote(double now) {
-        BONUS_9* b = c_.BONUS9;
+        BONUS_9* b = c_.BONUS9.get();
         if (!b || !b->ESPERANDO) {
             waiting_since_ = -1;
             return;

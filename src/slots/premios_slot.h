@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/field_list.h"
+#include "engine/game_object.h"
 #include "slots/rules/evaluation.h"
 
 namespace zel {
@@ -35,7 +36,7 @@ public:
     int bonus = 0;
     int numbersonido = 0;
     bool bet_apuesta = false;
-    BONUS_9* BONUS9 = nullptr;  // found by name "bonus_9(Clone)" when first needed
+    ComponentRef<BONUS_9> BONUS9;  // found by name "bonus_9(Clone)" when first needed
 
     SLOT_1* SLOT = nullptr;
     SLOT_C* SLOTC = nullptr;

@@ -141,9 +141,9 @@ GameObject* SLOT_C::banner(GameObject* templ, Vec3 at, std::int64_t ganas) {
     GameObject& b = world().instantiate(*templ);
     b.transform().local_position = at;
     WIN_TEMP = &b;
-    ANIMAR_CARTEL_C = b.get<ANIMAR_CARTEL>();
-    if (ANIMAR_CARTEL_C)
-        ANIMAR_CARTEL_C->ganas = static_cast<std::int32_t>(std::min<std::int64_t>(ganas, INT32_MAX));
+    auto* animation = b.get<ANIMAR_CARTEL>();
+    ANIMAR_CARTEL_C = animation;
+    if (animation) animation->ganas = static_cast<std::int32_t>(std::min<std::int64_t>(ganas, INT32_MAX));
     return &b;
 }
 
@@ -185,8 +185,9 @@ Sequence SLOT_C::bonnus() {
     GameObject& b = world().instantiate(*PF_BONUS[0]);
     b.transform().local_position = {0, 3.5f, 0};
     BONUSTEMP = &b;
-    BONUS_SCRIPT = b.get<BONUS>();
-    if (BONUS_SCRIPT) BONUS_SCRIPT->cash = coins_for(WIN, DENOM);
+    auto* script = b.get<BONUS>();
+    BONUS_SCRIPT = script;
+    if (script) script->cash = coins_for(WIN, DENOM);
     const ObjectRef alive(&b);
     co_await wait(5.0);
     while (GameObject* o = alive.get()) {
@@ -194,7 +195,7 @@ Sequence SLOT_C::bonnus() {
         co_await wait(0.5);
     }
     BONUSTEMP = ObjectRef();
-    BONUS_SCRIPT = nullptr;
+    BONUS_SCRIPT = ComponentRef<BONUS>();
 }
 
 Sequence SLOT_C::transferir() {

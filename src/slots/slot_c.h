@@ -57,10 +57,10 @@ public:
     bool POSICION_VERTICAL = true;
     float altura_cartel = 2.5f;
     std::array<GameObject*, 2> PF_BONUS{};  // hydra bonus, banknote offer bonus
-    ObjectRef BONUSTEMP;  // the hydra bonus while it runs; empty once it has destroyed itself
-    BONUS* BONUS_SCRIPT = nullptr;
+    ObjectRef BONUSTEMP;               // the hydra bonus while it runs; empty once it has destroyed itself
+    ComponentRef<BONUS> BONUS_SCRIPT;  // its game logic, likewise
     SLOT_1* SLOT = nullptr;
-    BONUS_9* BONUS9 = nullptr;
+    ComponentRef<BONUS_9> BONUS9;  // machine 9's banknote panel, made at start
     GameObject* BIGWIN = nullptr;
     GameObject* MEGAWIN = nullptr;
     GameObject* MINIWIN = nullptr;
@@ -68,8 +68,9 @@ public:
     GameObject* FREESPIN_maq8 = nullptr;
     GameObject* RESPIN = nullptr;
     GameObject* REBONUS = nullptr;
-    GameObject* WIN_TEMP = nullptr;
-    ANIMAR_CARTEL* ANIMAR_CARTEL_C = nullptr;
+    // The last banner made and its animation; banners remove themselves, so these empty when it goes.
+    ObjectRef WIN_TEMP;
+    ComponentRef<ANIMAR_CARTEL> ANIMAR_CARTEL_C;
     bool ENBONUS = false;
     bool SPIN_HOLD = false;
     bool SPIN_BOO = false;

@@ -88,5 +88,31 @@ TEST(SlotCelebration, OnItsSideTheShowerStartsInTheViewAndStillFallsThroughTheFl
     }
 }
 
+// The controller keeps hold of the last banner it made; the banner removes itself when it is done, and
+// what the controller holds must then read as gone rather than point at a freed banner.
+TEST(SlotCelebration, TheControllersHoldOnABannerEmptiesWhenTheBannerRemovesItself) {
+    SlotScreen screen(1);
+    ASSERT_EQ(screen.slot().force_window(middle({1, 1, 1})), "");  // 3 times the bet: the mini banner
+    screen.slotc().spin();
+    SLOT_C& c = screen.slotc();
+    bool held_while_shown = false;
+    for (int frame = 0; frame < 60 * 10 && !(held_while_shown && !c.WIN_TEMP); ++frame) {
+        screen.platform.run_frames(1);
+        if (GameObject* shown = screen.world.find("MINIWIN(Clone)")) {
+            held_while_shown =
+                c.WIN_TEMP.get() == shown && c.ANIMAR_CARTEL_C.get() == shown->get<ANIMAR_CARTEL>();
+        }
+    }
+    ASSERT_TRUE(held_while_shown);
+    EXPECT_EQ(screen.world.find("MINIWIN(Clone)"), nullptr);
+    EXPECT_FALSE(c.WIN_TEMP);
+    EXPECT_FALSE(c.ANIMAR_CARTEL_C);
+    // Acting through the hold afterwards is a no-op, not a write into a freed banner.
+    if (ANIMAR_CARTEL* banner = c.ANIMAR_CARTEL_C.get()) banner->ganas = 1;
+    ASSERT_TRUE(screen.run_until_idle());
+    c.FREESPINMETHO();  // a new banner takes the hold over
+    EXPECT_TRUE(c.ANIMAR_CARTEL_C && c.ANIMAR_CARTEL_C->SPINFREE);
+}
+
 }  // namespace
 }  // namespace zel::testing

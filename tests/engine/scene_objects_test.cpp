@@ -135,6 +135,23 @@ TEST(Destroy, HappensAtTheEndOfTheFrameChildrenFirstAndRefsNoticeIt) {
     EXPECT_EQ(w.find("kid"), nullptr);
 }
 
+TEST(Destroy, AComponentRefFollowsItsObjectAndEmptiesWhenTheObjectDestroysItself) {
+    World w;
+    GameObject& banner = w.create("banner");
+    Probe& own = banner.add<Probe>();
+    ComponentRef<Probe> held = &own;
+    own.on_update = [&](Probe& p) {
+        if (p.world().clock().frame_count() == 2) p.world().destroy(p.object());
+    };
+    run_frames(w, 2);
+    ASSERT_EQ(held.get(), &own) << "the behaviour while its object lasts";
+    run_frames(w, 1);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_EQ(held.operator->(), nullptr);
+    EXPECT_FALSE(ComponentRef<Probe>()) << "an empty reference stays empty";
+}
+
 TEST(SceneLoad, DestroysEverythingButKeptObjectsAndBuildsTheNewScene) {
     World w;
     int built = 0;
