@@ -83,6 +83,10 @@ void SdlWindowPlatform::handle(const SDL_Event& e) {
         case SDL_QUIT:
             quit_ = true;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            canvas_->forget_layers();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_screen_size();

@@ -84,13 +84,13 @@ const TextRenderer::Cached& TextRenderer::picture(const TextBox& tb, float glyph
     return recent_.front().second;
 }
 
-void TextRenderer::draw(const DrawItem& item, const SDL_Rect& clip) {
-    if (!item.text || item.text->text.empty()) return;
+const TextRenderer::Cached* TextRenderer::place(const DrawItem& item, Vec2 (&out)[4]) {
+    if (!item.text || item.text->text.empty()) return nullptr;
     const TextBox& tb = *item.text;
     const float screen_px = tb.text_scale * item.pixels_per_unit;  // glyph height on screen at style size 1
-    if (!(screen_px >= 0.5f) || !std::isfinite(screen_px)) return;
+    if (!(screen_px >= 0.5f) || !std::isfinite(screen_px)) return nullptr;
     const Cached& c = picture(tb, std::min(snapped_glyph_px(screen_px), kMaxPaintPx));
-    if (!c.texture) return;
+    if (!c.texture) return nullptr;
 
     // Picture pixels to screen: along the box's own axes, scaled from the painted size to the shown one.
     const float per_unit = c.glyph_px / tb.text_scale;  // picture pixels per world unit of the box
@@ -114,8 +114,21 @@ void TextRenderer::draw(const DrawItem& item, const SDL_Rect& clip) {
                                                    : (hl - c.block_h) / 2;
     const float x0 = bx - c.origin_x, y0 = by - c.origin_y, x1 = x0 + c.tex_w, y1 = y0 + c.tex_h;
     auto at = [&](float x, float y) { return tl + ux * x + uy * y; };
-    const Vec2 corners[4] = {at(x0, y1), at(x1, y1), at(x1, y0), at(x0, y0)};
-    draw_quad(renderer_, c.texture.get(), corners, item.color, false, false, clip);
+    out[0] = at(x0, y1);
+    out[1] = at(x1, y1);
+    out[2] = at(x1, y0);
+    out[3] = at(x0, y0);
+    return &c;
+}
+
+bool TextRenderer::corners(const DrawItem& item, Vec2 (&out)[4]) {
+    return place(item, out) != nullptr;
+}
+
+void TextRenderer::draw(const DrawItem& item, const SDL_Rect& clip) {
+    Vec2 corners[4];
+    if (const Cached* c = place(item, corners))
+        draw_quad(renderer_, c->texture.get(), corners, item.color, false, false, clip);
 }
 
 }  // namespace zel::sdl

@@ -30,6 +30,9 @@ public:
 
     // Draws one Kind::Text item, tinted by its colour; the caller has set the renderer's clip to `clip`.
     void draw(const DrawItem& item, const SDL_Rect& clip);
+    // The screen corners (as for draw_quad) the item's picture is drawn through, which may reach past
+    // its box; false when it draws nothing. Paints the picture if it is not cached yet.
+    bool corners(const DrawItem& item, Vec2 (&out)[4]);
 
     std::size_t paint_count() const { return paints_; }  // pictures painted so far (cache misses)
 
@@ -41,6 +44,7 @@ private:
     };
     using Recent = std::list<std::pair<std::string, Cached>>;
     const Cached& picture(const TextBox& tb, float glyph_px);
+    const Cached* place(const DrawItem& item, Vec2 (&out)[4]);
 
     SDL_Renderer* renderer_;
     FontCache fonts_;
