@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/random.h"
@@ -106,6 +107,25 @@ OneThread one_thread(int machine) {
     return out;
 }
 
+// The machine's own ceiling at the moment: the bare loop on t threads at once, draws a second in all.
+double bare_rate(int threads) {
+    constexpr std::uint64_t kDraws = 20'000'000;
+    std::vector<std::thread> pool;
+    std::vector<long long> sinks(static_cast<std::size_t>(threads));
+    const auto t0 = clock_type::now();
+    for (int k = 0; k < threads; ++k) {
+        pool.emplace_back([&sinks, k] {
+            std::mt19937 gen(static_cast<unsigned>(k));
+            std::uniform_int_distribution<int> d(1, 99);
+            long long sink = 0;
+            for (std::uint64_t i = 0; i < kDraws; ++i) sink += d(gen);
+            sinks[static_cast<std::size_t>(k)] = sink;
+        });
+    }
+    for (std::thread& t : pool) t.join();
+    return static_cast<double>(kDraws) * threads / seconds_since(t0);
+}
+
 double run_rate(int machine, const zel::WeightTable& t, int threads) {
     zel::sim::McOptions options;
     options.spins = kScalingBlocks * zel::sim::kBlockSpins;
@@ -141,7 +161,10 @@ int main(int argc, char** argv) {
                     r.bare_spins_per_s, r.spins_per_s / r.bare_spins_per_s);
     }
     if (!scaling) return 0;
-    std::printf("\nrun_monte_carlo, %d blocks, best of 2: spins/s and share of linear\n", kScalingBlocks);
+    std::printf("\nthe bare loop on as many threads at once (the machine's ceiling now), share of linear:");
+    const double bare_one = bare_rate(1);
+    for (int th : kThreads) std::printf("  %d: %4.2f", th, th == 1 ? 1.0 : bare_rate(th) / (bare_one * th));
+    std::printf("\n\nrun_monte_carlo, %d blocks, best of 2: spins/s and share of linear\n", kScalingBlocks);
     std::printf("machine");
     for (int th : kThreads) std::printf("  %2d threads (share)", th);
     std::printf("\n");

@@ -50,6 +50,8 @@ public:
         do {
             if (++chained > kMaxChain) throw ParError("the free spins of this table never end");
             const SpinStart start = begin_spin(machine_, st, reels_);
+            const SpinKind kind = start.kind;
+            const int freeold = start.freeold;
             // The stop modes are drawn for every spin, as the game does, also for wheels that hold (a
             // machine that always stops on symbols draws nothing for them).
             const StopModes modes =
@@ -69,7 +71,7 @@ public:
                     window_[3 * i + 2] = 0;
                 }
             }
-            const WindowScore e = score_window(lines_, window_, st.SPINFREE, start.freeold);
+            const WindowScore e = score_window(lines_, window_, st.SPINFREE, freeold);
             apply_evaluation(machine_, e, st);
 
             double line_pay = 0, bonus_pay = 0;
@@ -83,7 +85,7 @@ public:
                 bonus_pay += banknote_pay();
                 rec.banknote += 1;
             }
-            switch (start.kind) {
+            switch (kind) {
                 case SpinKind::Paid:
                     rec.base += line_pay;
                     rec.base_hit = line_pay > 0;
@@ -101,7 +103,7 @@ public:
             }
             rec.bonus += bonus_pay;
             rec.pay += line_pay + bonus_pay;
-            rec.add_lines(e, lines_, rows_, start.kind);
+            rec.add_lines(e, lines_, rows_, kind);
         } while (chains(st));
         return rec;
     }

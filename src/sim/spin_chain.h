@@ -54,16 +54,7 @@ inline std::array<bool, 4> turning_wheels(int machine, const ReelSetState& state
 
 // Starts a spin: records freeold, picks the turning wheels, and on machine 8 takes one free spin now;
 // a respin is cleared (RESPIN = -1) as the game does once its wheels have stopped.
-inline SpinStart begin_spin(int machine, ReelSetState& state, int reels) {
-    SpinStart s;
-    s.freeold = state.SPINFREE;
-    const bool respin = detail::respin_pending(machine, state);
-    s.kind = state.SPINFREE == 0 ? SpinKind::Paid : (respin ? SpinKind::Respin : SpinKind::Free);
-    s.turns = turning_wheels(machine, state, reels);
-    if (machine == 8 && state.SPINFREE >= 1) state.SPINFREE -= 1;
-    if (respin) state.RESPIN = -1;
-    return s;
-}
+SpinStart begin_spin(int machine, ReelSetState& state, int reels);
 
 // Applies an evaluation the way the game's evaluation hands it to the reel set.
 inline void apply_evaluation(int machine, const SpinOutcome& e, ReelSetState& state) {

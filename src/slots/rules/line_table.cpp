@@ -36,6 +36,13 @@ LineTable::LineTable(int machine) {
         }
     }
 
+    for (int i = 0; i < kNoCell; ++i) {
+        const bool read = std::any_of(shape_.begin(), shape_.begin() + lines_, [&](const LineShape& s) {
+            return std::find(s.at.begin(), s.at.end(), i) != s.at.end();
+        });
+        if (read) used_[static_cast<std::size_t>(n_used_++)] = i;
+    }
+
     // Most machines score every line alike and ignore the free spin; the values tell, so one table is
     // kept for each distinct set.
     std::vector<Entry> values(size);
@@ -98,9 +105,10 @@ const LineTable& line_table(int machine) {
 WindowScore score_window(const LineTable& t, const SlotWindow& window, int spinfree, int freeold) {
     WindowScore s;
     const bool free_spin = freeold > 0;
-    // The window read once as the lines read it, with the cell no line has as a blank.
+    // The cells the lines read, read once as score_line reads them; the rest stay blank.
     std::array<int, LineTable::kNoCell + 1> c{};
-    for (std::size_t i = 0; i < LineTable::kNoCell; ++i) {
+    for (int k = 0; k < t.n_used_; ++k) {
+        const auto i = static_cast<std::size_t>(t.used_[static_cast<std::size_t>(k)]);
         const int v = window[i];
         c[i] = v >= 0 && v <= t.limit_[i] ? v : 0;
     }

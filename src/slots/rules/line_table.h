@@ -87,6 +87,8 @@ private:
     std::array<int, 4> base_{};             // values each cell can take (0 .. base - 1)
     std::size_t tail_ = 1;                  // entries that share their first two cells
     std::array<int, kNoCell + 1> limit_{};  // the largest value each window cell shows; others are blank
+    std::array<int, kNoCell> used_{};       // the window cells some line reads: the first n_used_
+    int n_used_ = 0;
     std::array<LineShape, kMaxLines> shape_{};
     std::array<std::array<std::size_t, kMaxLines>, 2> offset_{};  // by free spin, line
     std::array<std::vector<Head>, 2> heads_;                      // by free spin
