@@ -65,6 +65,16 @@ void Transform::notice_local_change() const {
     ++local_version_;
 }
 
+const Affine& Transform::cached_local() const {
+    // Callers have just called notice_local_change, so local_version_ is current.
+    if (!local_cache_valid_ || local_cache_version_ != local_version_) {
+        cached_local_ = local_matrix();
+        local_cache_version_ = local_version_;
+        local_cache_valid_ = true;
+    }
+    return cached_local_;
+}
+
 const Affine& Transform::world_matrix() const {
     std::uint64_t signature = 0;
     for (const GameObject* o = owner_; o; o = o->parent()) {
@@ -73,8 +83,8 @@ const Affine& Transform::world_matrix() const {
     }
     const std::uint64_t epoch = owner_->world().parent_epoch_;
     if (cache_valid_ && signature == cached_signature_ && epoch == cached_parent_epoch_) return cached_world_;
-    Affine m = local_matrix();
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().local_matrix() * m;
+    Affine m = cached_local();
+    for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().cached_local() * m;
     cached_world_ = m;
     cached_signature_ = signature;
     cached_parent_epoch_ = epoch;
@@ -196,6 +206,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ++world_->structure_epoch_;
     if (template_) return;  // copies get their own attach and awake
     ref.on_attach();
     if (world_->building_ > 0) {

@@ -57,6 +57,12 @@ private:
     mutable std::uint64_t cached_parent_epoch_ = 0;
     mutable bool cache_valid_ = false;
     mutable Affine cached_world_{};
+    // local_matrix() as of local_version_ (valid when local_cache_valid_): the same function of the same
+    // numbers, so reusing it changes no bit.
+    const Affine& cached_local() const;
+    mutable bool local_cache_valid_ = false;
+    mutable std::uint64_t local_cache_version_ = 0;
+    mutable Affine cached_local_{};
 };
 
 class GameObject {

@@ -35,6 +35,7 @@ GameObject& World::create(std::string name, GameObject* parent) {
         templates_.push_back(&ref);
     } else {
         order_.push_back(&ref);
+        ++structure_epoch_;
     }
     if (parent) ref.set_parent(parent);
     return ref;
@@ -123,6 +124,7 @@ void World::destroy_now(GameObject& obj) {
     if (obj.parent_) std::erase(obj.parent_->children_, &obj);
     touch_parenting();  // a later object may take this one's address
     std::erase(obj.template_ ? templates_ : order_, &obj);
+    ++structure_epoch_;
     std::erase(destroy_queue_, &obj);
     std::erase_if(awake_queue_, [&obj](Component* c) { return &c->object() == &obj; });
     owned_.erase(obj.id_);
@@ -217,31 +219,29 @@ void World::step(double dt) {
     clock_.advance(dt);
     input_.latch();
 
-    std::size_t n = order_.size();
-    std::vector<Component*>& to_start = start_scratch_;  // kept between frames for its capacity
+    // The lists of components to start and to update are kept between frames and made again only
+    // when objects or components came or went, or a component started; their order is always object
+    // creation order, then component order, as a walk of every object would give.
+    const std::size_t n = order_.size();
+    if (lists_epoch_ != structure_epoch_) rebuild_component_lists(n);
+    std::vector<Component*>& to_start = start_scratch_;
     to_start.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = order_[i];
-        if (!o->active_in_hierarchy()) continue;
-        for (auto& c : o->components_) {
-            if (!c->started_ && c->enabled) to_start.push_back(c.get());
-        }
+    for (Component* c : unstarted_) {
+        if (!c->started_ && c->enabled && c->object_->active_in_hierarchy()) to_start.push_back(c);
     }
     for (Component* c : to_start) {
         // An earlier start may have destroyed or hidden it; a destroyed one is still in memory until
         // the end of the frame.
         if (c->started_ || !c->active_and_enabled()) continue;
         c->started_ = true;
+        ++structure_epoch_;
         c->start();
     }
 
+    if (lists_epoch_ != structure_epoch_) rebuild_component_lists(n);
+    // Copied: an update may add objects or components, which makes the lists again.
     std::vector<Component*>& to_update = update_scratch_;
-    to_update.clear();
-    for (std::size_t i = 0; i < n && i < order_.size(); ++i) {
-        for (auto& c : order_[i]->components_) {
-            if (c->started_) to_update.push_back(c.get());
-        }
-    }
+    to_update.assign(started_.begin(), started_.end());
     for (Component* c : to_update) {
         if (c->active_and_enabled()) c->update();
     }
@@ -251,6 +251,15 @@ void World::step(double dt) {
     runner_.resume_end_of_frame();
     apply_pending();
     in_frame_ = false;
+}
+
+void World::rebuild_component_lists(std::size_t object_count) {
+    unstarted_.clear();
+    started_.clear();
+    for (std::size_t i = 0; i < object_count && i < order_.size(); ++i) {
+        for (auto& c : order_[i]->components_) (c->started_ ? started_ : unstarted_).push_back(c.get());
+    }
+    lists_epoch_ = structure_epoch_;
 }
 
 // ---- sensors ----
@@ -349,16 +358,18 @@ void World::run_sensors() {
         }
         place_bounds(p);
     }
-    thread_local std::vector<std::size_t> active;
-    active.clear();
+    // The active ones of each kind (2D, 3D), in list order: a pair is only ever of one kind.
+    thread_local std::vector<std::size_t> active[2];
+    active[0].clear();
+    active[1].clear();
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (placed[i].active) active.push_back(i);
+        if (placed[i].active) active[placed[i].is_3d ? 1 : 0].push_back(i);
     }
     std::vector<std::pair<Collider*, Collider*>> now;
-    for (std::size_t i : active) {
+    for (std::size_t i = 0; i < placed.size(); ++i) {
         const PlacedCollider& t = placed[i];
-        if (!t.trigger) continue;
-        for (std::size_t j : active) {
+        if (!t.active || !t.trigger) continue;
+        for (std::size_t j : active[t.is_3d ? 1 : 0]) {
             const PlacedCollider& o = placed[j];
             if (j == i || (o.trigger && j < i)) continue;
             if (!(t.category & o.mask) || !(o.category & t.mask) || t.owner == o.owner) continue;

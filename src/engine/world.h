@@ -154,6 +154,11 @@ private:
     std::vector<GameObject*> destroy_queue_;
     std::vector<Component*> awake_queue_;
     std::vector<Component*> start_scratch_, update_scratch_;
+    // Components of scene objects in creation order, split by whether they started; good while
+    // lists_epoch_ == structure_epoch_ (bumped when objects or components come or go, or one starts).
+    void rebuild_component_lists(std::size_t object_count);
+    std::vector<Component*> unstarted_, started_;
+    std::uint64_t structure_epoch_ = 1, lists_epoch_ = 0;
     int building_ = 0;  // > 0 while a scene or a copy is being built
     std::uint64_t next_id_ = 1;
     bool in_frame_ = false;
