@@ -1,4 +1,5 @@
-// Cost of the player store: a set written through to the SQLite profile file, and a get from memory.
+// Cost of the player store: a set saved at once to the SQLite profile file, the sets of one frame saved
+// together at its end (what the game does), and a get from memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -48,6 +49,25 @@ void BM_SetIntSqlite(benchmark::State& state) {
     for (auto _ : state) store.set(kSpins3, ++i);  // a new value each time, so every set is written
 }
 BENCHMARK(BM_SetIntSqlite);
+
+// A frame that changes `range(0)` counters, then its end-of-frame commit; "per_set" is the time of one
+// changed set with its share of the commit. One set per frame is the worst case.
+void BM_SetIntSqliteFrame(benchmark::State& state) {
+    BenchFile file;
+    zel::PrefStore store = zel::open_pref_store(file.path());
+    fill_like_a_player(store);
+    const auto sets = static_cast<std::size_t>(state.range(0));
+    std::int32_t i = 0;
+    for (auto _ : state) {
+        store.begin_batch();
+        for (std::size_t k = 0; k < sets; ++k) store.set(zel::keys::kSpinCounts[k], ++i);
+        store.commit();
+    }
+    state.counters["per_set"] =
+        benchmark::Counter(static_cast<double>(sets),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SetIntSqliteFrame)->Arg(1)->Arg(3)->Arg(9);
 
 void BM_SetStringSqlite(benchmark::State& state) {
     BenchFile file;

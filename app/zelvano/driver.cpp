@@ -121,6 +121,8 @@ std::string Driver::answer(std::string_view line) {
         } catch (...) {
             answer = error(name, "failed");
         }
+        // An answer promises that the command's changes are on disk: none may still wait in a batch.
+        store_.commit();
         // A change the profile refused would be lost at the next start: the command must not say ok.
         if (store_.refused_saves() != refused_before && store_.unsaved_count() > 0 &&
             answer.rfind("error:", 0) != 0) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/collider.h"
 #include "engine/draw_list.h"
@@ -214,7 +215,21 @@ void World::apply_pending() {
     apply_scene_load();
 }
 
+void World::set_frame_hooks(std::function<void()> before, std::function<void()> after) {
+    before_frame_ = std::move(before);
+    after_frame_ = std::move(after);
+}
+
 void World::step(double dt) {
+    if (before_frame_) before_frame_();
+    // A behaviour that throws must not leave the frame open: the app's after-hook still runs.
+    struct FrameEnd {
+        World& w;
+        ~FrameEnd() {
+            w.in_frame_ = false;
+            if (w.after_frame_) w.after_frame_();
+        }
+    } frame_end{*this};
     in_frame_ = true;
     clock_.advance(dt);
     input_.latch();
@@ -250,7 +265,6 @@ void World::step(double dt) {
     run_sensors();
     runner_.resume_end_of_frame();
     apply_pending();
-    in_frame_ = false;
 }
 
 void World::rebuild_component_lists(std::size_t object_count) {

@@ -1,6 +1,7 @@
 // The world: every scene object, the frame clock, the sequence runner, input and the trigger sensors.
 //
 // One frame (step), in this order, always:
+//   0. before    the app's hook before the frame (set_frame_hooks)
 //   1. input     the clock advances and the input queued since the last frame is latched
 //   2. start     start() of each active component that has not started yet (creation order)
 //   3. update    update() of each active, enabled component (object creation order, then component order)
@@ -8,7 +9,8 @@
 //   5. sensors   trigger exits, then enters, for the colliders as they now stand
 //   6. end       end-of-frame sequences; then destroys (on_destroy, their sequences end); then a queued
 //                scene load (every object not kept across loads is destroyed, the new scene is built)
-//   7. draw      left to the platform, which reads the scene (build_draw_list) and changes nothing
+//   7. after     the app's hook after the frame, also when the frame ends by an exception
+//   8. draw      left to the platform, which reads the scene (build_draw_list) and changes nothing
 // Components added during a frame start in the next one. A scene built by a load (or a template copied
 // by instantiate) gets awake() on all its components once it is complete.
 #pragma once
@@ -108,6 +110,9 @@ public:
     // Runs one frame that lasted `dt` seconds of real (or virtual) time.
     void step(double dt);
     bool in_frame() const { return in_frame_; }
+    // Work around every frame that belongs to the app, whichever platform steps the world: the session
+    // groups the frame's store changes and commits them once the frame is over. Replaces earlier hooks.
+    void set_frame_hooks(std::function<void()> before, std::function<void()> after);
 
     // Trigger sensors and ray casts.
     void register_collider(Collider& c);
@@ -147,6 +152,7 @@ private:
     Vec2 screen_size_{720, 1280};
     SpriteMetrics sprite_metrics_;
     std::unordered_map<std::type_index, void*> services_;
+    std::function<void()> before_frame_, after_frame_;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> order_;      // scene objects in creation order

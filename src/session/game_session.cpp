@@ -21,6 +21,9 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service(&store_);
     world_.set_service(&culture_);
     world_.set_service(&started_);
+    // A frame's changes reach the profile in one transaction at its end; between frames (driver
+    // commands, scene opens, quitting, the app paused) every change is saved at once.
+    world_.set_frame_hooks([this] { store_.begin_batch(); }, [this] { store_.commit(); });
     if (options.clock_start) {
         clock_.emplace(world_, *options.clock_start, options.clock_start_fraction);
         world_.set_service<WallClock>(&*clock_);

@@ -1,4 +1,4 @@
-// The player store: typed values in memory, every change forwarded to the backend.
+// The player store: typed values in memory, every change forwarded to the backend (a batch's together).
 #include "state/pref_store.h"
 
 #include <algorithm>
@@ -46,8 +46,23 @@ PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend_(std::move(
 }
 
 PrefStore::PrefStore(PrefStore&&) noexcept = default;
-PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
-PrefStore::~PrefStore() = default;
+
+PrefStore& PrefStore::operator=(PrefStore&& other) noexcept {
+    if (this == &other) return *this;
+    if (!pending_.empty()) save_changes();
+    values_ = std::move(other.values_);
+    backend_ = std::move(other.backend_);
+    pending_ = std::move(other.pending_);
+    unsaved_ = std::move(other.unsaved_);
+    refused_saves_ = other.refused_saves_;
+    batch_open_ = std::exchange(other.batch_open_, false);
+    return *this;
+}
+
+PrefStore::~PrefStore() {
+    // A store that goes while a batch is open (the game quitting mid-frame) still saves it.
+    if (!pending_.empty()) save_changes();
+}
 
 const PrefValue* PrefStore::find(std::string_view key) const {
     auto it = values_.find(key);
@@ -123,7 +138,7 @@ void PrefStore::set_string(std::string_view key, std::string_view value) {
         if (std::string* s = std::get_if<std::string>(&it->second)) {
             if (*s == value && !unsaved_.contains(key)) return;
             s->assign(value);
-            save(key, &it->second);
+            changed(key);
             return;
         }
     }
@@ -139,42 +154,80 @@ void PrefStore::set_value(std::string_view key, PrefValue value) {
         if (same_value(it->second, value) && !unsaved_.contains(key)) return;
         it->second = std::move(value);
     }
-    save(key, &it->second);
+    changed(key);
 }
 
 void PrefStore::delete_key(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    save(key, nullptr);
+    changed(key);
 }
 
-void PrefStore::save(std::string_view key, const PrefValue* value) {
+void PrefStore::changed(std::string_view key) {
     if (!backend_) return;
-    const bool ok = value != nullptr ? backend_->write(key, *value) : backend_->erase(key);
-    if (!ok) {
-        ++refused_saves_;
-        if (!unsaved_.contains(key)) unsaved_.emplace(key);
-        return;
-    }
-    if (!unsaved_.empty()) {
-        auto u = unsaved_.find(key);
-        if (u != unsaved_.end()) unsaved_.erase(u);
-        retry_unsaved();
-    }
+    if (!pending_.contains(key)) pending_.emplace(key);
+    if (!batch_open_) save_changes();
+}
+
+bool PrefStore::commit() {
+    batch_open_ = false;
+    // Unsaved keys alone wait for the next change: a full disk is not asked again every frame.
+    if (pending_.empty()) return unsaved_.empty();
+    return save_changes() == 0;
 }
 
 std::size_t PrefStore::retry_unsaved() {
-    if (!backend_) return 0;
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        const PrefValue* v = find(*it);
-        const bool ok = v != nullptr ? backend_->write(*it, *v) : backend_->erase(*it);
-        if (!ok) {
-            ++refused_saves_;
-            break;  // the disk still refuses; try again after a later change
-        }
-        it = unsaved_.erase(it);
+    if (!backend_ || unsaved_.empty()) return unsaved_.size();
+    return save_changes();
+}
+
+std::size_t PrefStore::save_changes() {
+    // This batch's changes first: when the disk refuses the first of them, the older unsaved keys are
+    // not tried at all.
+    order_.clear();
+    for (const std::string& k : pending_) order_.push_back(&k);
+    for (const std::string& k : unsaved_) {
+        if (!pending_.contains(k)) order_.push_back(&k);
     }
+    // One change needs no transaction: the backend saves it on its own.
+    const bool grouped = order_.size() > 1;
+    std::size_t written = 0;
+    if (!grouped || backend_->begin()) {
+        for (const std::string* k : order_) {
+            const PrefValue* v = find(*k);
+            if (!(v != nullptr ? backend_->write(*k, *v) : backend_->erase(*k))) {
+                ++refused_saves_;
+                break;
+            }
+            ++written;
+        }
+        if (grouped && !backend_->commit()) {
+            if (written == order_.size()) ++refused_saves_;  // a refused write was counted already
+            written = 0;
+        }
+    } else {
+        ++refused_saves_;
+    }
+
+    if (written == order_.size()) {
+        pending_.clear();
+        unsaved_.clear();
+        return 0;
+    }
+    // The first `written` keys are on the disk; every other one is unsaved now.
+    for (std::size_t i = 0; i < written; ++i) {
+        const std::string& k = *order_[i];
+        if (auto u = unsaved_.find(k); u != unsaved_.end() && &*u != &k) unsaved_.erase(u);
+        if (auto p = pending_.find(k); p != pending_.end()) {
+            pending_.erase(p);
+        } else {
+            unsaved_.erase(unsaved_.find(k));
+        }
+    }
+    unsaved_.merge(pending_);
+    pending_.clear();
+    order_.clear();
     return unsaved_.size();
 }
 

@@ -1,5 +1,6 @@
 // The player store: every saved setting and counter of the game, typed per key, kept in memory and
-// handed to a persistence backend on every change.
+// handed to a persistence backend: at once, or, while a batch is open (the session opens one for every
+// frame), all of a batch's changes together when it is committed.
 #pragma once
 
 #include <cstddef>
@@ -39,11 +40,17 @@ public:
     virtual ~PrefBackend() = default;
     // Everything stored so far; called once, when the store is built.
     virtual std::vector<PrefEntry> load() = 0;
-    // Both return false when the change did not reach the disk (the backend reports why).
+    // Both return false when the change did not reach the disk (the backend reports why). Between
+    // begin() and commit(), false means the change will not be part of the commit.
     virtual bool write(std::string_view key, const PrefValue& value) = 0;
     virtual bool erase(std::string_view key) = 0;
-    // Why the last write or erase that returned false failed, in a few words; empty if unknown.
+    // Why the last call that returned false failed, in a few words; empty if unknown.
     virtual std::string last_failure() const { return {}; }
+    // A transaction: the writes and erases between the two reach the disk together when commit()
+    // returns true, and none of them when it returns false (the backend reports why). A backend that
+    // saves every change at once needs neither; begin() false means none can start, nothing is written.
+    virtual bool begin() { return true; }
+    virtual bool commit() { return true; }
 };
 
 class PrefStore {
@@ -53,8 +60,20 @@ public:
     // A store that starts with what the backend holds and forwards every change to it.
     explicit PrefStore(std::unique_ptr<PrefBackend> backend);
     PrefStore(PrefStore&&) noexcept;
+    // Both commit what an open batch still holds first.
     PrefStore& operator=(PrefStore&&) noexcept;
     ~PrefStore();
+
+    // Outside a batch every change is saved before the call returns, so a store used without frames
+    // (a tool, a test, a driver command) is as durable as its backend. While a batch is open, changes
+    // stay in memory (reads see them at once) and commit() hands them to the backend in one
+    // transaction, however many there are: the session opens a batch before every frame and commits it
+    // after the frame's end-of-frame work, so a kill loses at most the frame in progress.
+    void begin_batch() { batch_open_ = true; }
+    bool batch_open() const { return batch_open_; }
+    // Closes the batch and saves its changes, with every earlier unsaved key, in one transaction.
+    // Returns true when nothing is left unsaved. A failed commit leaves its keys unsaved (see below).
+    bool commit();
 
     // The game's own keys (state/keys.h): each read and written with the type it is kept with.
     template <typename T>
@@ -109,8 +128,9 @@ public:
     std::size_t size() const { return values_.size(); }
 
     bool persistent() const { return backend_ != nullptr; }
-    // Keys whose last change the backend could not save yet. They are retried after the next change
-    // that the backend saves, or when retry_unsaved is called; the in-memory value stays meanwhile.
+    // Keys whose last change the backend could not save yet (a change waiting in an open batch is not
+    // one). They are saved again with the next change or batch the store saves, or when retry_unsaved
+    // is called; the in-memory value stays meanwhile.
     std::size_t unsaved_count() const { return unsaved_.size(); }
     // Tries to save every unsaved key again; returns how many are still unsaved.
     std::size_t retry_unsaved();
@@ -133,12 +153,22 @@ private:
     };
     using Map = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 
-    void save(std::string_view key, const PrefValue* value);
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+    // Marks a change of `key` for the backend; saves it at once outside a batch.
+    void changed(std::string_view key);
+    // Writes the pending keys, then the unsaved ones, in one transaction; returns how many are left
+    // unsaved.
+    std::size_t save_changes();
 
     Map values_;
     std::unique_ptr<PrefBackend> backend_;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
     std::uint64_t refused_saves_ = 0;
+    KeySet pending_;                         // changed since the last save, not yet handed to the backend
+    KeySet unsaved_;                         // handed to the backend, which could not save them
+    std::vector<const std::string*> order_;  // save_changes' list, kept for its capacity
+    bool batch_open_ = false;
 };
 
 }  // namespace zel

@@ -1,5 +1,5 @@
 // The SQLite profile file: opening and checking it, moving a damaged one aside, loading the rows and
-// writing every change through at once.
+// writing the changes, each at once or a frame's in one transaction.
 //
 // Table prefs(key BLOB primary key, type TEXT, value). Keys and strings are stored as blobs so any bytes
 // survive; ints, longs and bools as integers; floats as their 32-bit pattern in an integer, because a
@@ -178,10 +178,10 @@ SqlitePrefBackend::~SqlitePrefBackend() {
 }
 
 void SqlitePrefBackend::close() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    upsert_ = nullptr;
-    delete_ = nullptr;
+    for (sqlite3_stmt** st : {&upsert_, &delete_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -277,6 +277,10 @@ SqlitePrefBackend::Attempt SqlitePrefBackend::attach() {
     rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &delete_,
                             nullptr);
     if (rc != SQLITE_OK) return failed(rc, "preparing");
+    for (auto [sql, out] : {std::pair{"BEGIN", &begin_}, {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}}) {
+        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+        if (rc != SQLITE_OK) return failed(rc, "preparing");
+    }
     return {Outcome::Ready, {}};
 }
 
@@ -373,6 +377,7 @@ std::vector<PrefEntry> SqlitePrefBackend::load() {
 }
 
 bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
+    if (transaction_lost_) return false;
     const PrefType type = pref_type(value);
     const std::string_view tag = tag_of(type);
     sqlite3_bind_blob64(upsert_, 1, key.empty() ? "" : key.data(), key.size(), nullptr);
@@ -398,27 +403,70 @@ bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
     }
     const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
-    if (rc == SQLITE_DONE) return true;
-    report_write_failure(rc, "save", key);
+    if (rc == SQLITE_DONE) {
+        ++transaction_changes_;
+        return true;
+    }
+    report_write_failure(rc, "save \"" + printable(key) + "\"");
+    note_failure_in_transaction();
     return false;
 }
 
 bool SqlitePrefBackend::erase(std::string_view key) {
+    if (transaction_lost_) return false;
     sqlite3_bind_blob64(delete_, 1, key.empty() ? "" : key.data(), key.size(), nullptr);
     const int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
-    if (rc == SQLITE_DONE) return true;
-    report_write_failure(rc, "delete", key);
+    if (rc == SQLITE_DONE) {
+        ++transaction_changes_;
+        return true;
+    }
+    report_write_failure(rc, "delete \"" + printable(key) + "\"");
+    note_failure_in_transaction();
     return false;
 }
 
-void SqlitePrefBackend::report_write_failure(int rc, std::string_view doing, std::string_view key) {
+bool SqlitePrefBackend::begin() {
+    if (in_transaction_) return true;
+    const int rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    if (rc != SQLITE_DONE) {
+        report_write_failure(rc, "start saving");
+        return false;
+    }
+    in_transaction_ = true;
+    transaction_lost_ = false;
+    transaction_changes_ = 0;
+    return true;
+}
+
+bool SqlitePrefBackend::commit() {
+    if (!in_transaction_) return true;
+    in_transaction_ = false;
+    if (std::exchange(transaction_lost_, false)) return false;  // the failing change was reported
+    // With synchronous=NORMAL the commit is in the log file once this returns: no disk sync per frame.
+    const int rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    if (rc == SQLITE_DONE) return true;
+    report_write_failure(rc, "save " + std::to_string(transaction_changes_) + " changes");
+    if (sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    }
+    return false;
+}
+
+void SqlitePrefBackend::note_failure_in_transaction() {
+    if (in_transaction_ && sqlite3_get_autocommit(db_) != 0) transaction_lost_ = true;
+}
+
+void SqlitePrefBackend::report_write_failure(int rc, std::string_view what) {
     last_failure_ = std::string(sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
     // A full disk fails every write of every frame; one line per kind of failure is enough.
     if (!reported_failures_.insert(rc).second) return;
     log_line(
-        "pref store: could not " + std::string(doing) + " \"" + printable(key) + "\" in " + path_.string() +
-        ": " + sqlite3_errstr(rc) + " (code " + std::to_string(rc) +
+        "pref store: could not " + std::string(what) + " in " + path_.string() + ": " + sqlite3_errstr(rc) +
+        " (code " + std::to_string(rc) +
         "); the game keeps the value in memory and retries, further failures of this kind are not logged");
 }
 

@@ -1,5 +1,6 @@
-// Saving the player store in one SQLite file per player profile. Every change is written through at
-// once (WAL journal, synchronous=NORMAL), so killing the process loses nothing that was already set.
+// Saving the player store in one SQLite file per player profile (WAL journal, synchronous=NORMAL): a
+// change outside a transaction, or a transaction, is in the file once the call returns, so killing the
+// process loses nothing that was already saved.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +33,8 @@ public:
     bool write(std::string_view key, const PrefValue& value) override;
     bool erase(std::string_view key) override;
     std::string last_failure() const override { return last_failure_; }
+    bool begin() override;
+    bool commit() override;
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -48,12 +51,20 @@ private:
     Attempt read_rows();
     void close();
     Attempt failed(int rc, std::string_view doing) const;
-    void report_write_failure(int rc, std::string_view doing, std::string_view key);
+    void report_write_failure(int rc, std::string_view what);
+    // After a failed change: inside a transaction SQLite may have rolled it all back.
+    void note_failure_in_transaction();
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    bool in_transaction_ = false;
+    bool transaction_lost_ = false;  // SQLite rolled it back: later changes are refused until commit()
+    int transaction_changes_ = 0;
     std::vector<PrefEntry> loaded_;
     std::unordered_set<int> reported_failures_;  // result codes already written to the log
     std::string last_failure_;
