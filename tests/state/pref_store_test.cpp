@@ -8,7 +8,9 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,43 +202,55 @@ TEST(PrefStoreKeys, AnyBytesMakeADistinctKey) {
     EXPECT_EQ(s.keys(), sorted);
 }
 
-// Records what the store forwards, and can be told to refuse writes like a full disk.
-class FakeBackend final : public PrefBackend {
-public:
+// What a fake backend saw, and how it behaves: refusing writes like a full disk, or refusing commits.
+struct FakeDisk {
     struct Call {
         std::string key;
         std::optional<PrefValue> value;  // nothing for an erase
     };
-    std::vector<PrefEntry> initial;
-    std::vector<Call>* calls = nullptr;
-    bool* refuse = nullptr;
+    std::vector<Call> calls;  // writes and erases in order, inside a transaction or not
+    bool refuse = false;
+    bool refuse_commit = false;
+    int begun = 0;
+    int committed = 0;  // commits that succeeded
+};
 
-    std::vector<PrefEntry> load() override { return std::move(initial); }
+class FakeBackend final : public PrefBackend {
+public:
+    FakeBackend(FakeDisk& disk, std::vector<PrefEntry> initial) : disk_(disk), initial_(std::move(initial)) {}
+
+    std::vector<PrefEntry> load() override { return std::move(initial_); }
     bool write(std::string_view key, const PrefValue& value) override {
-        calls->push_back({std::string(key), value});
-        return !*refuse;
+        disk_.calls.push_back({std::string(key), value});
+        return !disk_.refuse;
     }
     bool erase(std::string_view key) override {
-        calls->push_back({std::string(key), std::nullopt});
-        return !*refuse;
+        disk_.calls.push_back({std::string(key), std::nullopt});
+        return !disk_.refuse;
     }
+    bool begin() override {
+        ++disk_.begun;
+        return true;
+    }
+    bool commit() override {
+        if (disk_.refuse_commit) return false;
+        ++disk_.committed;
+        return true;
+    }
+
+private:
+    FakeDisk& disk_;
+    std::vector<PrefEntry> initial_;
 };
 
 struct BackedStore {
-    std::vector<FakeBackend::Call> calls;
-    bool refuse = false;
+    FakeDisk disk;
+    std::vector<FakeDisk::Call>& calls = disk.calls;
+    bool& refuse = disk.refuse;
     PrefStore store;
 
-    explicit BackedStore(std::vector<PrefEntry> initial = {}) : store(make(std::move(initial))) {}
-
-private:
-    std::unique_ptr<PrefBackend> make(std::vector<PrefEntry> initial) {
-        auto b = std::make_unique<FakeBackend>();
-        b->initial = std::move(initial);
-        b->calls = &calls;
-        b->refuse = &refuse;
-        return b;
-    }
+    explicit BackedStore(std::vector<PrefEntry> initial = {})
+        : store(std::make_unique<FakeBackend>(disk, std::move(initial))) {}
 };
 
 TEST(PrefStoreBackend, StartsWithWhatTheBackendHolds) {
@@ -301,6 +315,128 @@ TEST(PrefStoreBackend, RefusedWritesKeepTheValueAndAreSavedOnceTheDiskWorks) {
         if (c.key == "gone") saw_gone_erase = !c.value.has_value();
     }
     EXPECT_TRUE(saw_gone_erase);
+}
+
+// The last call for each key, as the disk would hold it.
+std::map<std::string, std::optional<PrefValue>> last_calls(const std::vector<FakeDisk::Call>& calls) {
+    std::map<std::string, std::optional<PrefValue>> out;
+    for (const auto& c : calls) out[c.key] = c.value;
+    return out;
+}
+
+TEST(PrefStoreBatch, ChangesWaitForTheCommitAndGoOnceEachInOneTransaction) {
+    BackedStore b({{"OLD", std::int32_t{1}}, {"GONE", std::int32_t{2}}});
+    b.store.begin_batch();
+    b.store.set_int("A", 1);
+    b.store.set_int("A", 2);
+    b.store.set_string("S", "x");
+    b.store.delete_key("S");  // made and undone in one frame: only the erase goes
+    b.store.delete_key("GONE");
+    b.store.set_int("OLD", 1);  // unchanged
+    b.store.set_int("BACK", 5);
+    b.store.delete_key("BACK");
+    b.store.set_int("BACK", 6);
+    EXPECT_EQ(b.store.get_int("A"), 2);  // reads see the batch at once
+    EXPECT_FALSE(b.store.has_key("GONE"));
+    EXPECT_TRUE(b.calls.empty());
+    EXPECT_EQ(b.store.unsaved_count(), 0u);
+
+    EXPECT_TRUE(b.store.commit());
+    EXPECT_FALSE(b.store.batch_open());
+    EXPECT_EQ(b.disk.begun, 1);
+    EXPECT_EQ(b.disk.committed, 1);
+    ASSERT_EQ(b.calls.size(), 4u);  // each changed key once, with its state at the commit
+    const auto saved = last_calls(b.calls);
+    EXPECT_TRUE(same(*saved.at("A"), std::int32_t{2}));
+    EXPECT_FALSE(saved.at("S").has_value());
+    EXPECT_FALSE(saved.at("GONE").has_value());
+    EXPECT_TRUE(same(*saved.at("BACK"), std::int32_t{6}));
+
+    // After the commit a change is saved at once again, on its own.
+    b.calls.clear();
+    b.store.set_int("A", 3);
+    EXPECT_EQ(b.calls.size(), 1u);
+    EXPECT_EQ(b.disk.begun, 1);
+    // A frame that changed nothing costs the backend nothing.
+    b.store.begin_batch();
+    b.store.set_int("A", 3);
+    EXPECT_TRUE(b.store.commit());
+    EXPECT_EQ(b.calls.size(), 1u);
+    EXPECT_EQ(b.disk.begun, 1);
+}
+
+TEST(PrefStoreBatch, RefusedCommitLeavesTheFramesKeysUnsavedAndALaterCommitSavesThem) {
+    BackedStore b;
+    b.disk.refuse_commit = true;
+    b.store.begin_batch();
+    b.store.set_int("A", 1);
+    b.store.set_string("B", "two");
+    EXPECT_FALSE(b.store.commit());
+    EXPECT_EQ(b.store.unsaved_count(), 2u);
+    EXPECT_EQ(b.store.get_int("A"), 1);  // the game goes on with the values
+
+    // A frame without changes does not ask the refusing disk again.
+    b.calls.clear();
+    b.store.begin_batch();
+    EXPECT_FALSE(b.store.commit());
+    EXPECT_TRUE(b.calls.empty());
+
+    // The next frame with a change saves it together with the unsaved keys, at their latest state.
+    b.disk.refuse_commit = false;
+    b.store.begin_batch();
+    b.store.set_string("B", "three");
+    b.store.set_int("C", 4);
+    EXPECT_TRUE(b.store.commit());
+    EXPECT_EQ(b.store.unsaved_count(), 0u);
+    EXPECT_EQ(b.disk.committed, 1);
+    ASSERT_EQ(b.calls.size(), 3u);
+    const auto saved = last_calls(b.calls);
+    EXPECT_TRUE(same(*saved.at("A"), std::int32_t{1}));
+    EXPECT_TRUE(same(*saved.at("B"), std::string("three")));
+    EXPECT_TRUE(same(*saved.at("C"), std::int32_t{4}));
+
+    // Or retry_unsaved, without a change.
+    b.disk.refuse_commit = true;
+    b.store.begin_batch();
+    b.store.set_int("A", 5);
+    b.store.set_int("D", 6);
+    EXPECT_FALSE(b.store.commit());
+    b.disk.refuse_commit = false;
+    EXPECT_EQ(b.store.retry_unsaved(), 0u);
+}
+
+TEST(PrefStoreBatch, RefusedWriteInABatchKeepsItAndTheRestUnsaved) {
+    BackedStore b;
+    b.refuse = true;
+    b.store.begin_batch();
+    b.store.set_int("A", 1);
+    b.store.set_int("B", 2);
+    EXPECT_FALSE(b.store.commit());
+    EXPECT_EQ(b.calls.size(), 1u);  // the first refusal ends the attempt
+    EXPECT_EQ(b.store.unsaved_count(), 2u);
+    b.refuse = false;
+    EXPECT_EQ(b.store.retry_unsaved(), 0u);
+}
+
+TEST(PrefStoreBatch, AStoreThatGoesWithABatchOpenSavesIt) {
+    FakeDisk disk;
+    {
+        PrefStore s(std::make_unique<FakeBackend>(disk, std::vector<PrefEntry>{}));
+        s.begin_batch();
+        s.set_int("A", 1);
+    }
+    ASSERT_EQ(disk.calls.size(), 1u);
+    EXPECT_EQ(disk.calls[0].key, "A");
+
+    // Replacing a store mid-batch saves the old one's changes first.
+    FakeDisk other;
+    BackedStore b;
+    b.store.begin_batch();
+    b.store.set_int("B", 2);
+    b.store = PrefStore(std::make_unique<FakeBackend>(other, std::vector<PrefEntry>{}));
+    ASSERT_EQ(b.calls.size(), 1u);
+    EXPECT_EQ(b.calls[0].key, "B");
+    EXPECT_FALSE(b.store.batch_open());
 }
 
 }  // namespace

@@ -351,5 +351,56 @@ TEST(SqlitePrefStore, FailingDiskKeepsValuesInMemoryAndSavesThemLater) {
     EXPECT_TRUE(same_contents(contents(open_pref_store(path)), saved));
 }
 
+TEST(SqlitePrefStore, ABatchReachesTheFileWholeAtItsCommit) {
+    TempDir dir;
+    const fs::path path = dir.file("player.db");
+    PrefStore s = open_pref_store(path);
+    s.set_int("A", 1);
+    s.set_string("GONE", "soon");
+    s.begin_batch();
+    s.set_int("A", 2);
+    s.set_string("B", "two");
+    s.delete_key("GONE");
+    // Another connection sees the file as it was before the batch, not a part of it.
+    EXPECT_TRUE(same_contents(contents(open_pref_store(path)),
+                              {{"A", std::int32_t{1}}, {"GONE", std::string("soon")}}));
+    EXPECT_TRUE(s.commit());
+    EXPECT_TRUE(
+        same_contents(contents(open_pref_store(path)), {{"A", std::int32_t{2}}, {"B", std::string("two")}}));
+}
+
+TEST(SqlitePrefStore, FailingDiskAtTheCommitKeepsTheFramesKeysAndALaterFrameSavesThem) {
+    TempDir dir;
+    const fs::path path = dir.file("player.db");
+    LogCapture logs;
+    PrefStore s = open_pref_store(path);
+    s.set_int("before", 1);
+
+    bool committed = true;
+    std::size_t unsaved = 0;
+    {
+        const auto wal = static_cast<rlim_t>(fs::file_size(with_suffix(path, "-wal")));
+        FileSizeLimit limit(wal);
+        s.begin_batch();
+        s.set_int("A", 10);
+        s.set_string("B", "twenty");
+        committed = s.commit();
+        unsaved = s.unsaved_count();
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(unsaved, 2u);
+    EXPECT_EQ(logs.count_containing("could not save"), 1u);
+    EXPECT_TRUE(same_contents(contents(open_pref_store(path)), {{"before", std::int32_t{1}}}));
+
+    s.begin_batch();
+    s.set_int("C", 30);
+    EXPECT_TRUE(s.commit());
+    EXPECT_EQ(s.unsaved_count(), 0u);
+    const auto saved = contents(s);
+    s = PrefStore();
+    EXPECT_TRUE(same_contents(contents(open_pref_store(path)), saved));
+    EXPECT_EQ(saved.size(), 4u);
+}
+
 }  // namespace
 }  // namespace zel
