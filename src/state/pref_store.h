@@ -163,11 +163,10 @@ private:
 
     Map values_;
     std::unique_ptr<PrefBackend> backend_;
-    std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
-    std::uint64_t refused_saves_ = 0;
     KeySet pending_;                         // changed since the last save, not yet handed to the backend
     KeySet unsaved_;                         // handed to the backend, which could not save them
     std::vector<const std::string*> order_;  // save_changes' list, kept for its capacity
+    std::uint64_t refused_saves_ = 0;
     bool batch_open_ = false;
 };
 
