@@ -12,6 +12,8 @@
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/store/sqlite_pref_backend.h"
+#include "session/game_session.h"
+#include "support/world_fixture.h"
 
 namespace zel {
 namespace {
@@ -78,6 +80,35 @@ TEST(DriverStore, ARefusedWriteAnswersAnErrorAndIsSavedOnceTheProfileTakesIt) {
     EXPECT_EQ(reopened.get_string("V1000"), "250");
     EXPECT_FALSE(reopened.has_key("V0017"));
     EXPECT_EQ(reopened.get_int("V0018"), 5);
+}
+
+// In a game the frame's changes are saved at its end: a refused frame commit is the command's error too.
+TEST(DriverStore, AFrameWhoseCommitIsRefusedAnswersAnErrorAndALaterFrameSavesIt) {
+    const std::filesystem::path path = ::testing::TempDir() + "driver_refused_frame_profile.db";
+    for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + s);
+    LogSink previous = set_log_sink([](std::string_view) {});
+    SessionOptions options;
+    options.store = path;
+    {
+        GameSession session(options);
+        HeadlessPlatform platform(session.world());
+        Driver driver(platform, session.store(), nullptr);
+        std::int32_t frame = 0;
+        session.world().create("writer").add<testing::Probe>().on_update = [&](testing::Probe&) {
+            session.store().set_int("F", ++frame);
+            session.store().set_int("G", -frame);
+        };
+        {
+            WriteLock other(path);
+            EXPECT_TRUE(starts_with(driver.execute("frames 2"), "error: frames: 2 change(s) not saved"));
+        }
+        EXPECT_EQ(driver.execute("frames 1"), "ok");
+        EXPECT_EQ(session.store().unsaved_count(), 0u);
+    }
+    set_log_sink(std::move(previous));
+    PrefStore reopened = open_pref_store(path);
+    EXPECT_EQ(reopened.get_int("F"), 3);
+    EXPECT_EQ(reopened.get_int("G"), -3);
 }
 
 }  // namespace
