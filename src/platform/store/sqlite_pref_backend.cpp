@@ -258,8 +258,9 @@ SqlitePrefBackend::Attempt SqlitePrefBackend::attach() {
 
     // WAL with synchronous=NORMAL: a commit is in the log file once the statement returns, which is
     // enough against a killed process; power loss may take the last commits, never the file. SQLite's
-    // automatic copy of the log into the file (every 1000 commits) waits for two disk syncs; the store
-    // skips unchanged values, so that is one short pause per many minutes of play.
+    // automatic copy of the log into the file (every 1000 pages of log, about 1000 commits) waits for
+    // two disk syncs; a frame's changes are one commit and unchanged values none, so that is one short
+    // pause per many minutes of play. In a tight loop of commits those syncs are most of the wall time.
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "setting the journal");
     if (needs_table) {
