@@ -84,7 +84,9 @@ struct Moment {
     const char* name;
     int machine;
     Vec2 size;
-    std::function<void(Screen&)> reach;  // runs the screen to the moment, drawing its last frames
+    // Runs the screen to the moment, drawing its last frames (enough of them, where the screen has
+    // still parts, for those to be kept as layers by the time of the picture).
+    std::function<void(Screen&)> reach;
 };
 
 void spin_held(Screen& s) {
@@ -98,8 +100,7 @@ const Moment kMoments[] = {
      {540, 960},
      [](Screen& s) {
          spin_held(s);
-         s.platform.run_frames(30);
-         s.run_drawn(6);
+         s.run_drawn(36);
      }},
     {"machine5_rest", 5, {540, 960}, [](Screen& s) { s.run_drawn(4); }},
     {"machine9_turning",
@@ -115,8 +116,7 @@ const Moment kMoments[] = {
      {540, 960},
      [](Screen& s) {
          s.coins().tirarmonedas_SLOT(150, true);
-         s.platform.run_frames(80);
-         s.run_drawn(10);
+         s.run_drawn(90);
      }},
     // Halfway through the turn the picture is rolled 45 degrees: nothing is axis-aligned.
     {"machine1_turning_sideways",

@@ -9,8 +9,9 @@
 // change (the screen turning, a panel arriving) does not count.
 // Any change to an item, to the order, or an item coming or going makes a different run and
 // so a different picture; pictures not used for a while are dropped. A run is drawn into a picture
-// only once it has itself stayed the same for kRunSettleFrames: when the reels stop, their items
-// settle one after another, and each would otherwise make a new, slightly longer run to draw.
+// only once it has itself stayed the same for kRunSettleFrames (half a second): when the reels stop,
+// their items settle one after another, and each would otherwise make a new, slightly longer run to
+// draw; and a run that lasts only from a stop to the next spin is not worth its picture.
 #pragma once
 
 #include <SDL.h>
@@ -31,7 +32,7 @@ std::uint64_t item_key(const DrawItem& item);
 class StaticLayers {
 public:
     static constexpr int kSettleFrames = 3;
-    static constexpr int kRunSettleFrames = 6;
+    static constexpr int kRunSettleFrames = 30;
     static constexpr std::uint64_t kRestlessFrames = 600;
     static constexpr std::size_t kMinRun = 4;  // a few items are drawn about as quickly as their copy
     static constexpr std::size_t kBudgetBytes = 96u << 20;
