@@ -244,7 +244,7 @@ void paint_combo(Painter& p, const Combo& c, const PayPlacement& place) {
 
 void build_paytable_art(World& world, GameObject& table, ORDENPAY& orden, int order) {
     style_library().fill_once(kStyles, fill_styles);
-    for (int id = 1; id <= 9; ++id) {
+    for (int id = 1; id <= kMachineCount; ++id) {
         GameObject& group = world.create("PAYART" + std::to_string(id), &table);
         Painter p{world, group, machine_sheet(id, 1), order};
         const MachineArt art = art_of(id);

@@ -133,12 +133,12 @@ void ORDENPAY::encajar(int rows) {
         const Vec2 size = tb ? tb->box : Vec2{};
         b.add(*p->at, {std::abs(size.x * p->scale.x) / 2, std::abs(size.y * p->scale.y) / 2});
     }
-    if (IDSLOT >= 1 && IDSLOT <= 9) {
+    if (valid_machine(IDSLOT)) {
         if (const GameObject* art = arte[static_cast<std::size_t>(IDSLOT - 1)])
             add_drawn(*art, {0, 0}, {1, 1}, b);
     }
     Vidrio glass = vidrio;
-    if (IDSLOT >= 1 && IDSLOT <= 9) {
+    if (valid_machine(IDSLOT)) {
         if (const auto& own = vidrio_maquina[static_cast<std::size_t>(IDSLOT - 1)]) glass = *own;
     }
     escala = escala_max;

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/field_list.h"
 #include "engine/math.h"
+#include "slots/rules/machine_catalogue.h"
 
 namespace zel {
 
@@ -32,10 +33,11 @@ public:
     void ordenarpay(int id);
     void inspect(FieldList& out) const override;
 
-    std::vector<GameObject*> pay;       // value box k shows prize row k
-    std::array<GameObject*, 9> arte{};  // each machine's combinations beside its boxes, in the table's frame
-    GameObject* tabla = nullptr;        // the frame holding the boxes and the art
-    PREMIOS_SLOT* premios = nullptr;    // how many rows the open machine shows (all placed boxes without it)
+    std::vector<GameObject*> pay;  // value box k shows prize row k
+    std::array<GameObject*, kMachineCount>
+        arte{};                       // each machine's combinations beside its boxes, in the table's frame
+    GameObject* tabla = nullptr;      // the frame holding the boxes and the art
+    PREMIOS_SLOT* premios = nullptr;  // how many rows the open machine shows (all placed boxes without it)
     // The glass the table must fit: its centre in the table's parent frame and its size there. The table
     // is drawn as large as fits, never above `escala_max`.
     struct Vidrio {
@@ -44,7 +46,7 @@ public:
     };
     Vidrio vidrio;
     // A machine whose own pictures take part of the glass fits its table into what they leave (by id - 1).
-    std::array<std::optional<Vidrio>, 9> vidrio_maquina{};
+    std::array<std::optional<Vidrio>, kMachineCount> vidrio_maquina{};
     float escala_max = 1;
 
     int IDSLOT = 0;

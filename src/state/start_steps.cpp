@@ -28,7 +28,8 @@ void ensure_start_keys(PrefStore& store, float installed_version, bool slot_scen
     // only when a restore stored "FRE_MAQ" as a long enough text.
     if (!store.has(keys::FRE_MAQ) || (slot_scene && store.get_string(keys::FRE_MAQ.name()).size() <= 9)) {
         store.set(keys::FRE_MAQ, 0);
-        for (int m = 1; m <= 9; ++m) store.set(*keys::weight_table(m), default_weight_table(m));
+        for (int m = 1; m <= static_cast<int>(kDefaultWeightTables.size()); ++m)
+            store.set(*keys::weight_table(m), default_weight_table(m));
     }
 
     if (!store.has(keys::V0041)) store.set(keys::V0041, 1);
