@@ -188,14 +188,16 @@ std::vector<int> softened(const SDL_Surface* s, int r) {
 }
 
 // The old renderer resampled pictures every frame - by nearest texel through its triangle rasteriser
-// for quads it did not see as rectangles, bilinearly for the rest - and rounded their places its own
-// way; the new one copies pictures resampled once. Art therefore moves by up to a pixel and its edges
-// sharpen or soften, while its colours stay. Differences are measured on both pictures averaged over
-// 7 x 7 squares: that takes a one-pixel edge down to a seventh of its contrast but leaves a missing,
-// misplaced or stale picture (a reel symbol is 100 pixels a side) changed by much.
+// for quads it did not see as rectangles, bilinearly for the rest - and cut sizes down to whole
+// pixels: the cabinet's frame, 540 x 460 less a hair of float error, was stretched to 539 x 459 and
+// so drawn up to a pixel off and softened. The new one copies pictures resampled once, with rounded
+// edges (the frame 1:1). Art therefore moves by up to a pixel and its edges sharpen or soften, while
+// its colours stay. Differences are measured on both pictures averaged over 7 x 7 squares, which
+// takes a one-pixel edge down to a seventh of its contrast.
 constexpr int kSoften = 3;  // the squares' half side
-// Measured: up to 10.2 % of the pixels beyond kLoose and a mean of 6.3 (the cabinet's frame lands two
-// pixels higher than the old renderer put it); a missing reel symbol alone adds 2 % and about 2.
+// Measured: up to 10.2 % of the pixels beyond kLoose and a mean of 6.3. The bounds catch a wrong,
+// missing or misplaced large picture (the frame covers half the screen), not a single symbol; that
+// the kept layers never leave a stale or missing item is the next test's job, within a few levels.
 constexpr int kLoose = 20;              // a pixel "differs" beyond this (of 255) on any channel
 constexpr double kMaxDiffering = 0.13;  // at most this share of the pixels differs
 constexpr double kMaxMeanDiff = 7.5;    // and the mean of the largest channel difference stays below
