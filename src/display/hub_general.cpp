@@ -313,11 +313,19 @@ void HUB_GENERAL::one_second_tick() {
     CRONOMETRO();
     // A countdown to a stored date changes its text just after the wall clock passes a whole second. A
     // tick a plain second after the last one would keep a phase of its own and show each value up to a
-    // second too long; this one comes in the first frame after the clock's next whole second (or, run
-    // on a whole second itself, whose text holds for that instant only, in the next frame).
+    // second too long; this one comes in the first frame after the clock's next whole second. Run on a
+    // whole second itself, its text holds for that instant only, so the next comes in the next frame -
+    // unless the last tick was on a whole second too: that clock knows no fractions, and gets a plain
+    // second.
     const WallClock* clock = world().service<WallClock>();
     const double fraction = clock ? clock->second_fraction() : 0;
-    const double delay = clock ? (fraction > 0 ? 1.0 - fraction : 0.0) + kPastTheSecond : 1.0;
+    double delay = 1.0;
+    if (clock && fraction > 0) {
+        delay = 1.0 - fraction + kPastTheSecond;
+    } else if (clock && !last_tick_on_second_) {
+        delay = kPastTheSecond;
+    }
+    last_tick_on_second_ = clock && fraction <= 0;
     invoke([this] { one_second_tick(); }, delay);
 }
 

@@ -113,6 +113,7 @@ private:
     Sequence spark_burst();
 
     bool started_ = false;
+    bool last_tick_on_second_ = false;  // the last one-second tick read the wall clock on a whole second
     SequenceHandle wheel_slide_;
     // What was last reported as broken, so a value read every tick is reported once.
     std::string bad_balance_;
