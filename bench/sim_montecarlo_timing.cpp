@@ -5,11 +5,12 @@
 // counted exactly by stepping a copy of the generator from the block's seed to its state at the end.
 // Then the whole run (run_monte_carlo) on 1, 2, 4 and 8 threads, each rate as a share of linear scaling.
 //
-//   sim_montecarlo_timing [--machine M] [--no-scaling]
+//   sim_montecarlo_timing [--machine M] [--no-scaling] [--scaling-blocks N (256)]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,9 +25,9 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-constexpr int kBlocks = 4;          // blocks of the one-thread rate (kBlockSpins paid spins each)
-constexpr int kRepeats = 5;         // the best of this many, as the machine is shared
-constexpr int kScalingBlocks = 64;  // a whole number of blocks for every thread count
+constexpr int kBlocks = 4;   // blocks of the one-thread rate (kBlockSpins paid spins each)
+constexpr int kRepeats = 5;  // the best of this many, as the machine is shared
+int scaling_blocks = 256;    // a whole number of blocks for every thread count
 constexpr int kThreads[] = {1, 2, 4, 8};
 
 double seconds_since(clock_type::time_point t) {
@@ -126,13 +127,25 @@ double bare_rate(int threads) {
     return static_cast<double>(kDraws) * threads / seconds_since(t0);
 }
 
-double run_rate(int machine, const zel::WeightTable& t, int threads) {
+struct Rate {
+    double wall = 0;  // paid spins a second, all threads together
+    double cpu = 0;   // paid spins a second of processor time (the threads' time added up)
+};
+
+// A whole run, best of two. The rate per processor second shows whether the threads slow each other
+// down; the wall rate also shows how many cores the shared machine let the run have.
+Rate run_rate(int machine, const zel::WeightTable& t, int threads) {
     zel::sim::McOptions options;
-    options.spins = kScalingBlocks * zel::sim::kBlockSpins;
+    options.spins = scaling_blocks * zel::sim::kBlockSpins;
     options.threads = threads;
-    double best = 0;
-    for (int k = 0; k < 2; ++k)
-        best = std::max(best, zel::sim::run_monte_carlo(machine, t, options).spins_per_second);
+    Rate best;
+    for (int k = 0; k < 2; ++k) {
+        const std::clock_t c0 = std::clock();
+        const double wall = zel::sim::run_monte_carlo(machine, t, options).spins_per_second;
+        const double cpu_s = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+        best.wall = std::max(best.wall, wall);
+        if (cpu_s > 0) best.cpu = std::max(best.cpu, static_cast<double>(options.spins) / cpu_s);
+    }
     return best;
 }
 
@@ -144,10 +157,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--machine") == 0 && i + 1 < argc) {
             only = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--scaling-blocks") == 0 && i + 1 < argc) {
+            scaling_blocks = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--no-scaling") == 0) {
             scaling = false;
         } else {
-            std::fprintf(stderr, "usage: sim_montecarlo_timing [--machine M] [--no-scaling]\n");
+            std::fprintf(stderr,
+                         "usage: sim_montecarlo_timing [--machine M] [--no-scaling] [--scaling-blocks N]\n");
             return 2;
         }
     }
@@ -164,18 +180,21 @@ int main(int argc, char** argv) {
     std::printf("\nthe bare loop on as many threads at once (the machine's ceiling now), share of linear:");
     const double bare_one = bare_rate(1);
     for (int th : kThreads) std::printf("  %d: %4.2f", th, th == 1 ? 1.0 : bare_rate(th) / (bare_one * th));
-    std::printf("\n\nrun_monte_carlo, %d blocks, best of 2: spins/s and share of linear\n", kScalingBlocks);
+    std::printf(
+        "\n\nrun_monte_carlo, %d blocks, best of 2: spins/s, its share of linear, and in brackets the\n"
+        "rate per processor second as a share of one thread's\n",
+        scaling_blocks);
     std::printf("machine");
-    for (int th : kThreads) std::printf("  %2d threads (share)", th);
+    for (int th : kThreads) std::printf("  %2d threads: share [cpu]", th);
     std::printf("\n");
     for (int m = 1; m <= zel::kMachineCount; ++m) {
         if (only && m != only) continue;
         const zel::WeightTable t = table(m);
-        const double one = run_rate(m, t, 1);
+        const Rate one = run_rate(m, t, 1);
         std::printf("%7d", m);
         for (int th : kThreads) {
-            const double r = th == 1 ? one : run_rate(m, t, th);
-            std::printf("  %10.0f (%4.2f)", r, r / (one * th));
+            const Rate r = th == 1 ? one : run_rate(m, t, th);
+            std::printf("  %10.0f %4.2f [%4.2f]", r.wall, r.wall / (one.wall * th), r.cpu / one.cpu);
         }
         std::printf("\n");
     }
