@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "app/zelvano/driver.h"
@@ -43,7 +45,8 @@ TEST(DriverLines, ControlBytesAndBackslashesAreEscapedAndEverythingElsePasses) {
 }
 
 TEST(DriverLines, AStoredTextWithLineBreaksIsPrintedOnOneLine) {
-    const std::filesystem::path path = ::testing::TempDir() + "driver_lines_profile.db";
+    const std::filesystem::path path =
+        ::testing::TempDir() + std::to_string(getpid()) + "_driver_lines_profile.db";
     std::filesystem::remove(path);
     // A profile can hold any bytes; a restored value is where a line break comes from.
     open_pref_store(path).set_string("NOTE", "first\nsecond\r\n\tthird \\ end");

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/zelvano/driver.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -44,7 +46,8 @@ bool starts_with(const std::string& s, const std::string& head) {
 }
 
 TEST(DriverStore, ARefusedWriteAnswersAnErrorAndIsSavedOnceTheProfileTakesIt) {
-    const std::filesystem::path path = ::testing::TempDir() + "driver_refused_profile.db";
+    const std::filesystem::path path =
+        ::testing::TempDir() + std::to_string(getpid()) + "_driver_refused_profile.db";
     for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + s);
     open_pref_store(path).set_string("V1000", "100");
 
@@ -84,7 +87,8 @@ TEST(DriverStore, ARefusedWriteAnswersAnErrorAndIsSavedOnceTheProfileTakesIt) {
 
 // In a game the frame's changes are saved at its end: a refused frame commit is the command's error too.
 TEST(DriverStore, AFrameWhoseCommitIsRefusedAnswersAnErrorAndALaterFrameSavesIt) {
-    const std::filesystem::path path = ::testing::TempDir() + "driver_refused_frame_profile.db";
+    const std::filesystem::path path =
+        ::testing::TempDir() + std::to_string(getpid()) + "_driver_refused_frame_profile.db";
     for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + s);
     LogSink previous = set_log_sink([](std::string_view) {});
     SessionOptions options;

@@ -7,6 +7,8 @@
 
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "app/zelvano/driver.h"
@@ -150,7 +152,7 @@ TEST(Driver, LogOnEchoesDiagnosticsAsCommentLinesBeforeTheAnswer) {
 }
 
 TEST(Driver, ScreenshotDrawsTheSceneWithoutADisplay) {
-    std::string path = ::testing::TempDir() + "driver_shot_test.png";
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_driver_shot_test.png";
     std::remove(path.c_str());
     Options o;
     o.width = 270;
@@ -176,7 +178,7 @@ TEST(Driver, ScreenshotDrawsTheSceneWithoutADisplay) {
 }
 
 TEST(Driver, AStoreFileKeepsValuesBetweenRuns) {
-    std::string path = ::testing::TempDir() + "driver_store_test.db";
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_driver_store_test.db";
     std::remove(path.c_str());
     Options o;
     o.store = path;
