@@ -45,6 +45,12 @@ void PaidSpinRecord::add_lines(const WindowScore& s, const LineTable& table, con
 
 void SpinTallies::add(const PaidSpinRecord& r) {
     ++n;
+    // Most paid spins pay and start nothing: every sum below would only add zeros.
+    if (r.pay == 0 && r.rows_hit == 0 && !r.free_trigger && !r.respin_trigger && r.hydra == 0 &&
+        r.banknote == 0 && r.free_spins == 0 && r.respins == 0) {
+        ++histogram.count[0];
+        return;
+    }
     pay.add(r.pay);
     add_nonzero(base, r.base);
     add_nonzero(free, r.free);
