@@ -61,7 +61,7 @@ zel::Vec3 at(float px, float py, float z = 0) {
 
 void label(zel::World& w, const std::string& text, float px, float py, float width, float height, int order) {
     zel::GameObject& o = w.create("label");
-    o.transform().local_position = at(px + width / 2, py + height / 2);
+    o.transform().set_local_position(at(px + width / 2, py + height / 2));
     auto& t = o.add<zel::TextBox>();
     t.styles = "contact";
     t.text = text;
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     w.set_screen_size({width, height});
     w.set_sprite_metrics(zel::sdl::sprite_metrics(catalog));
     zel::GameObject& cam = w.create("camera");
-    cam.transform().local_position = {width / 2.0f / kUnit, -height / 2.0f / kUnit, -10};
+    cam.transform().set_local_position({width / 2.0f / kUnit, -height / 2.0f / kUnit, -10});
     auto& c = cam.add<zel::Camera>();
     c.size = height / 2 / kUnit;
     c.background = {0.16f, 0.16f, 0.19f, 1};
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
             const float room_w = (kCellW - 12) / kUnit, room_h = (kPictureH - 12) / kUnit;
             const float k = std::min({room_w / native.x, room_h / native.y, 2.0f});
             zel::GameObject& o = w.create(s.sprites[i]);
-            o.transform().local_position = at(cx + kCellW / 2.0f, cy + kPictureH / 2.0f);
+            o.transform().set_local_position(at(cx + kCellW / 2.0f, cy + kPictureH / 2.0f));
             auto& sr = o.add<zel::SpriteRenderer>();
             sr.sprite = ref;
             sr.size = {native.x * k, native.y * k};

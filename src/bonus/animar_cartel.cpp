@@ -37,9 +37,9 @@ void ANIMAR_CARTEL::remap(const CloneMap& map) {
 
 void ANIMAR_CARTEL::start() {
     Transform& t = object().transform();
-    const float y = t.local_position.y;
-    if (y == -0.75f) t.local_scale = {0.75f, 0.75f, 0.75f};
-    if (y == -1.15f) t.local_scale = {0.7f, 0.7f, 0.7f};
+    const float y = t.local_position().y;
+    if (y == -0.75f) t.set_local_scale({0.75f, 0.75f, 0.75f});
+    if (y == -1.15f) t.set_local_scale({0.7f, 0.7f, 0.7f});
     if (RESPIN) set_speed(1.5f);
     if (BONUS_) {
         start_sequence(fondo2());

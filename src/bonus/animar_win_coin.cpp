@@ -35,7 +35,7 @@ bool animar_win_coin::tick() {
     if (minimizar) {
         CURVA_f -= 0.012f;
         y -= 0.045f;
-        t.local_position = {0, y, 0};
+        t.set_local_position({0, y, 0});
         Ssize = CURVA2.evaluate(CURVA_f);
     } else {
         CURVA_f += 0.01f;
@@ -45,7 +45,7 @@ bool animar_win_coin::tick() {
             tx_win->text = "<win>" + std::to_string(round_half_even(shown)) + "</win>";
         }
     }
-    t.local_scale = {Ssize, Ssize, Ssize};
+    t.set_local_scale({Ssize, Ssize, Ssize});
     return true;
 }
 

@@ -50,7 +50,7 @@ void BannerAnimation::pose() {
     if (!target) return;
     float k = scale.empty() ? 1 : scale.evaluate(time_);
     if (pulse != 0) k *= 1 + pulse * std::sin(2 * kPi * pulse_rate * time_);
-    target->transform().local_scale = {k, k, k};
+    target->transform().set_local_scale({k, k, k});
     if (alpha.empty()) return;
     const float a = clamp01(alpha.evaluate(time_));
     for (auto& [s, base] : sprites_) s->color.a = base * a;

@@ -139,7 +139,7 @@ Sequence BONUS_9::zoom(int m) {
     float a = 0.35f;
     while (TIRADA == m && a <= 1) {
         if (PANTALLA_LED_GO)
-            PANTALLA_LED_GO->transform().local_scale = {0.8858579f * a, 0.8858579f * a, 0.4027007f};
+            PANTALLA_LED_GO->transform().set_local_scale({0.8858579f * a, 0.8858579f * a, 0.4027007f});
         co_await wait(0.01);
         a += 0.018f;
     }

@@ -34,9 +34,10 @@ std::string head_text(int v) {
 
 void set_scale_xy(GameObject* o, float s) {
     if (!o) return;
-    Vec3& scale = o->transform().local_scale;
+    Vec3 scale = o->transform().local_scale();
     scale.x = s;
     scale.y = s;
+    o->transform().set_local_scale(scale);
 }
 
 }  // namespace
@@ -229,7 +230,11 @@ Sequence BONUS::CONTINUE(int k) {
     if (SONIDO) SONIDO->SOUNBONUS(true);
     for (float b = 0; b < 1; b += 0.02f) {
         set_scale_xy(BOX_PAS2, Curvahydra.evaluate(b));
-        if (BOX_PAS2) BOX_PAS2->transform().local_position.y = -0.5f - 0.25f * std::min(b, 1.0f);
+        if (BOX_PAS2) {
+            Vec3 v = BOX_PAS2->transform().local_position();
+            v.y = -0.5f - 0.25f * std::min(b, 1.0f);
+            BOX_PAS2->transform().set_local_position(v);
+        }
         co_await wait(0.02);
     }
 }
@@ -247,13 +252,13 @@ Sequence BONUS::ANIMAR_HEAD(int n) {
     show_hits(GOLPES);
     if (TX_NUMERAL) SetTextos(*TX_NUMERAL, head_text(v), "bonus");
     GameObject* head = HEADS[static_cast<std::size_t>(n - 1)];
-    const Vec3 at = head ? head->transform().local_position : Vec3{};
-    if (ESPADA) ESPADA->transform().local_position = {at.x, at.y, -4.351f};
+    const Vec3 at = head ? head->transform().local_position() : Vec3{};
+    if (ESPADA) ESPADA->transform().set_local_position({at.x, at.y, -4.351f});
     golpe = 1;
     co_await wait(0.4);
     golpe = 0;
     if (NUMERAL) {
-        NUMERAL->transform().local_position = {at.x, at.y, -6.25f};
+        NUMERAL->transform().set_local_position({at.x, at.y, -6.25f});
         set_scale_xy(NUMERAL, 0);
     }
     for (float t = 0; t <= 1; t += 0.04f) {
@@ -265,8 +270,8 @@ Sequence BONUS::ANIMAR_HEAD(int n) {
     const Vec3 target = v >= 2 ? multiplier_target : hits_target;
     for (float t = 0; t < 1.0001f; t += 0.05f) {
         if (NUMERAL) {
-            Vec3& p = NUMERAL->transform().local_position;
-            p = lerp(p, target, std::min(t, 1.0f));
+            Transform& tr = NUMERAL->transform();
+            tr.set_local_position(lerp(tr.local_position(), target, std::min(t, 1.0f)));
         }
         co_await wait(0.01);
         if (t >= 1) break;
@@ -304,7 +309,7 @@ Sequence BONUS::FIN() {
     co_await wait(2.0);
     if (SONIDO) SONIDO->SOUNBONUS(false);
     co_await fade_to_black();
-    if (bonus_all) bonus_all->transform().local_scale = {0, 0, 0};
+    if (bonus_all) bonus_all->transform().set_local_scale({0, 0, 0});
     co_await fade_back();
     set_bloqueo(false);
     world().destroy(object());

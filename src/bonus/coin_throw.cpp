@@ -13,15 +13,15 @@ GameObject* throw_coin(World& world, const GameObject* coin_template, const Game
     Transform& tr = coin.transform();
     const Quat turn = Quat::axis_angle({0, 0, 1}, t.turn);
     if (t.world_position) {
-        tr.local_position = t.position;
-        tr.local_rotation = turn * tr.local_rotation;
+        tr.set_local_position(t.position);
+        tr.set_local_rotation(turn * tr.local_rotation());
         if (t.parent) coin.set_parent(t.parent, true);
     } else {
         if (t.parent) coin.set_parent(t.parent);
-        tr.local_position = t.position;
-        tr.local_rotation = turn * tr.local_rotation;
+        tr.set_local_position(t.position);
+        tr.set_local_rotation(turn * tr.local_rotation());
     }
-    if (t.scale) tr.local_scale = {*t.scale, *t.scale, *t.scale};
+    if (t.scale) tr.set_local_scale({*t.scale, *t.scale, *t.scale});
     if (auto* body = coin.get<RigidBody2D>()) {
         const Quat q = thrower.transform().rotation();
         const Vec3 up = q.rotate({0, 1, 0}), right = q.rotate({1, 0, 0});

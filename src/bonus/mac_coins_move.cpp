@@ -9,7 +9,7 @@ void MAC_COINS_MOVE::start() {
 }
 
 void MAC_COINS_MOVE::place() {
-    object().transform().local_position = {0, -1.9f, curvapalanca.evaluate(t_)};
+    object().transform().set_local_position({0, -1.9f, curvapalanca.evaluate(t_)});
 }
 
 Sequence MAC_COINS_MOVE::push() {

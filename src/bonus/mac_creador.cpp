@@ -18,7 +18,7 @@ void MAC_CREADOR::drop() {
     const float ax = static_cast<float>(r.range_int(-10, 10));
     const float ay = static_cast<float>(r.range_int(-10, 10));
     const float az = static_cast<float>(r.range_int(-10, 10));
-    coin.transform().local_position = {x, -1, -0.45f};
+    coin.transform().set_local_position({x, -1, -0.45f});
     coin.transform().set_local_euler({ax, ay, az});
     ++count;
     if (count >= 101) {

@@ -9,7 +9,11 @@ namespace zel {
 namespace {
 
 void lift(GameObject& coin) {
-    coin.transform().local_position.z = -1.5f;
+    {
+        Vec3 v = coin.transform().local_position();
+        v.z = -1.5f;
+        coin.transform().set_local_position(v);
+    }
 }
 
 }  // namespace

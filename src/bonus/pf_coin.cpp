@@ -5,7 +5,7 @@
 namespace zel {
 
 void pf_coin::start() {
-    MISIZEORIGEN = object().transform().local_scale.x;
+    MISIZEORIGEN = object().transform().local_scale().x;
     MISIZE = MISIZEORIGEN;
     // A coin with no size (or a mirrored one) has nothing sensible to grow to.
     if (!(MISIZEORIGEN > 0)) return;
@@ -13,18 +13,19 @@ void pf_coin::start() {
 }
 
 void pf_coin::grow() {
-    Vec3& s = object().transform().local_scale;
+    Transform& t = object().transform();
+    const Vec3 s = t.local_scale();
     const float limit = 2 * MISIZEORIGEN;
     if (s.x * 1.02f >= limit) {
         // The last step lands exactly on twice the start, whatever the other axes started at.
         const float k = limit / s.x;
-        s = s * k;
+        t.set_local_scale(s * k);
         MISIZE = limit;
         tick_.cancel();
         return;
     }
-    s = s * 1.02f;
-    MISIZE = s.x;
+    t.set_local_scale(s * 1.02f);
+    MISIZE = t.local_scale().x;
 }
 
 }  // namespace zel

@@ -12,7 +12,7 @@ void ViewAnchor::follow() {
     if (!cam) return;
     const Vec3 at = cam->object().transform().position();
     Transform& t = object().transform();
-    t.local_position = {at.x, at.y, t.local_position.z};
+    t.set_local_position({at.x, at.y, t.local_position().z});
 }
 
 }  // namespace zel

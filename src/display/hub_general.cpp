@@ -212,8 +212,9 @@ Sequence HUB_GENERAL::refresh() {
         for (int k = 0; k < kSteps; ++k) {
             if (rose && T_CASH_go) {
                 const float scale = curva_cash.evaluate(kStep * static_cast<float>(k));
-                T_CASH_go->transform().local_scale.x = scale;
-                T_CASH_go->transform().local_scale.y = scale;
+                Vec3 v = T_CASH_go->transform().local_scale();
+                v.x = v.y = scale;
+                T_CASH_go->transform().set_local_scale(v);
             }
             co_await wait(0.01);
         }
@@ -222,7 +223,7 @@ Sequence HUB_GENERAL::refresh() {
         SetTEXTOMASNUMBER2(*T_CASH, balance(), kYellow, culture_of(world()));
         if (hide_coin_glyph) T_CASH->first_visible_char = 1;
     }
-    if (T_CASH_go) T_CASH_go->transform().local_scale = {1, 1, 1};
+    if (T_CASH_go) T_CASH_go->transform().set_local_scale({1, 1, 1});
     if (T_LEVEL) {
         const PrefStore* s = store();
         SetTextos(*T_LEVEL, "LEVEL " + std::to_string(s ? s->get(keys::V003) : 0), kYellow);
@@ -264,7 +265,11 @@ void HUB_GENERAL::mostrar_exp() {
         // At the top of the table the bar stays full; below the table (a broken level) it stays empty.
         float progress = need ? clamp01(static_cast<float>(xp / *need)) : (NIVEL >= 0 ? 1.0f : 0.0f);
         if (!std::isfinite(progress)) progress = 0;
-        BARRA->transform().local_scale.x = progress;
+        {
+            Vec3 v = BARRA->transform().local_scale();
+            v.x = progress;
+            BARRA->transform().set_local_scale(v);
+        }
     }
     if (T_LEVEL) SetTextos(*T_LEVEL, "LEVEL " + std::to_string(s->get(keys::V003)), kYellow);
     if (LOAD_CARTEL) LOAD_CARTEL->load_cartel_3();

@@ -15,8 +15,10 @@ void Spark::update() {
         return;
     }
     Transform& t = object().transform();
-    t.local_position.x += velocity.x * dt;
-    t.local_position.y += velocity.y * dt;
+    Vec3 p = t.local_position();
+    p.x += velocity.x * dt;
+    p.y += velocity.y * dt;
+    t.set_local_position(p);
     velocity.y -= gravity * dt;
     if (auto* s = object().get<SpriteRenderer>()) {
         const float left = 1 - age / lifetime;
@@ -58,7 +60,7 @@ void SparkEmitter::emit(int count) {
         p.lifetime = lifetime > 0 ? lifetime : 0.01f;
         p.birth_size = {size, size};
         p.birth_alpha = color.a;
-        spark->transform().local_position = {0, 0, -0.01f};
+        spark->transform().set_local_position({0, 0, -0.01f});
         spark->set_active(true);
     }
 }

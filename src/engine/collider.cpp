@@ -41,7 +41,7 @@ Vec3 cross(Vec3 a, Vec3 b) {
 }  // namespace
 
 Collider2D::World2D Collider2D::world_shape() const {
-    Affine m = object().transform().world_matrix();
+    const Affine& m = object().transform().world_matrix();
     World2D w{};
     w.center = xy(m.point({offset.x, offset.y, 0}));
     Vec2 ax = xy(m.cx), ay = xy(m.cy);
@@ -62,14 +62,19 @@ bool Collider2D::contains(Vec2 p) const {
 }
 
 Collider3D::World3D Collider3D::world_shape() const {
-    Affine m = object().transform().world_matrix();
+    const Affine& m = object().transform().world_matrix();
     World3D w{};
     w.center = m.point(center);
     float sx = m.cx.length(), sy = m.cy.length(), sz = m.cz.length();
-    w.axis[0] = unit3(m.cx, {1, 0, 0});
-    w.axis[1] = unit3(m.cy, {0, 1, 0});
-    w.axis[2] = unit3(m.cz, {0, 0, 1});
     w.sphere = shape == Shape3D::Sphere;
+    // A sphere has no sides: its axes are never read, so they stay the world's.
+    if (w.sphere) {
+        w.axis[0] = {1, 0, 0}, w.axis[1] = {0, 1, 0}, w.axis[2] = {0, 0, 1};
+    } else {
+        w.axis[0] = unit3(m.cx, {1, 0, 0});
+        w.axis[1] = unit3(m.cy, {0, 1, 0});
+        w.axis[2] = unit3(m.cz, {0, 0, 1});
+    }
     w.half = {size.x * 0.5f * sx, size.y * 0.5f * sy, size.z * 0.5f * sz};
     w.radius = radius * std::max({sx, sy, sz});
     return w;

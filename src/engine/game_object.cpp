@@ -54,19 +54,30 @@ bool same_bits(const void* a, const void* b, std::size_t n) {
 
 }  // namespace
 
-void Transform::notice_local_change() const {
-    if (same_bits(&seen_position_, &local_position, sizeof(Vec3)) &&
-        same_bits(&seen_rotation_, &local_rotation, sizeof(Quat)) &&
-        same_bits(&seen_scale_, &local_scale, sizeof(Vec3)))
-        return;
-    seen_position_ = local_position;
-    seen_rotation_ = local_rotation;
-    seen_scale_ = local_scale;
+void Transform::changed() {
     ++local_version_;
+    if (owner_) ++owner_->world().transform_epoch_;
+}
+
+void Transform::set_local_position(Vec3 p) {
+    if (same_bits(&p, &local_position_, sizeof(Vec3))) return;
+    local_position_ = p;
+    changed();
+}
+
+void Transform::set_local_rotation(Quat q) {
+    if (same_bits(&q, &local_rotation_, sizeof(Quat))) return;
+    local_rotation_ = q;
+    changed();
+}
+
+void Transform::set_local_scale(Vec3 s) {
+    if (same_bits(&s, &local_scale_, sizeof(Vec3))) return;
+    local_scale_ = s;
+    changed();
 }
 
 const Affine& Transform::cached_local() const {
-    // Callers have just called notice_local_change, so local_version_ is current.
     if (!local_cache_valid_ || local_cache_version_ != local_version_) {
         cached_local_ = local_matrix();
         local_cache_version_ = local_version_;
@@ -76,12 +87,13 @@ const Affine& Transform::cached_local() const {
 }
 
 const Affine& Transform::world_matrix() const {
+    const World& w = owner_->world();
+    // Nothing in the world moved since this matrix was last checked.
+    if (cache_valid_ && checked_transform_epoch_ == w.transform_epoch_) return cached_world_;
     std::uint64_t signature = 0;
-    for (const GameObject* o = owner_; o; o = o->parent()) {
-        o->transform().notice_local_change();
-        signature += o->transform().local_version_;
-    }
-    const std::uint64_t epoch = owner_->world().parent_epoch_;
+    for (const GameObject* o = owner_; o; o = o->parent()) signature += o->transform().local_version_;
+    const std::uint64_t epoch = w.parent_epoch_;
+    checked_transform_epoch_ = w.transform_epoch_;
     if (cache_valid_ && signature == cached_signature_ && epoch == cached_parent_epoch_) return cached_world_;
     Affine m = cached_local();
     for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().cached_local() * m;
@@ -98,18 +110,18 @@ Vec3 Transform::position() const {
 
 void Transform::set_position(Vec3 world) {
     GameObject* p = owner_->parent();
-    local_position = p ? p->transform().world_matrix().inverse().point(world) : world;
+    set_local_position(p ? p->transform().world_matrix().inverse().point(world) : world);
 }
 
 Quat Transform::rotation() const {
-    Quat q = local_rotation;
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) q = p->transform().local_rotation * q;
+    Quat q = local_rotation_;
+    for (GameObject* p = owner_->parent(); p; p = p->parent()) q = p->transform().local_rotation() * q;
     return q;
 }
 
 Vec3 Transform::lossy_scale() const {
-    Vec3 s = local_scale;
-    for (GameObject* p = owner_->parent(); p; p = p->parent()) s = s * p->transform().local_scale;
+    Vec3 s = local_scale_;
+    for (GameObject* p = owner_->parent(); p; p = p->parent()) s = s * p->transform().local_scale();
     return s;
 }
 
@@ -163,17 +175,17 @@ void GameObject::set_parent(GameObject* p, bool keep_world) {
     if (keep_world) {
         if (p) {
             Affine pinv = p->transform().world_matrix().inverse();
-            transform_.local_position = pinv.point(world.t);
+            transform_.set_local_position(pinv.point(world.t));
             Quat pr = p->transform().rotation();
-            transform_.local_rotation = Quat{-pr.x, -pr.y, -pr.z, pr.w} * world_rot;
+            transform_.set_local_rotation(Quat{-pr.x, -pr.y, -pr.z, pr.w} * world_rot);
             Vec3 ps = p->transform().lossy_scale();
             auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-            transform_.local_scale = {div(world_scale.x, ps.x), div(world_scale.y, ps.y),
-                                      div(world_scale.z, ps.z)};
+            transform_.set_local_scale(
+                {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)});
         } else {
-            transform_.local_position = world.t;
-            transform_.local_rotation = world_rot;
-            transform_.local_scale = world_scale;
+            transform_.set_local_position(world.t);
+            transform_.set_local_rotation(world_rot);
+            transform_.set_local_scale(world_scale);
         }
     }
 }

@@ -19,18 +19,22 @@ class GameObject;
 // Position, rotation and scale relative to the parent (or the world for a root object).
 class Transform {
 public:
-    Vec3 local_position{};
-    Quat local_rotation{};
-    Vec3 local_scale{1, 1, 1};
+    const Vec3& local_position() const { return local_position_; }
+    const Quat& local_rotation() const { return local_rotation_; }
+    const Vec3& local_scale() const { return local_scale_; }
+    // A write of the same bits changes nothing, so the cached matrices stay good.
+    void set_local_position(Vec3 p);
+    void set_local_rotation(Quat q);
+    void set_local_scale(Vec3 s);
 
-    Vec3 local_euler() const { return local_rotation.to_euler(); }
-    void set_local_euler(Vec3 degrees) { local_rotation = Quat::euler(degrees); }
+    Vec3 local_euler() const { return local_rotation_.to_euler(); }
+    void set_local_euler(Vec3 degrees) { set_local_rotation(Quat::euler(degrees)); }
     // Turns about an axis given in the object's own frame, like a wheel about its axle.
     void rotate_local(Vec3 axis, float degrees) {
-        local_rotation = local_rotation * Quat::axis_angle(axis, degrees);
+        set_local_rotation(local_rotation_ * Quat::axis_angle(axis, degrees));
     }
 
-    Affine local_matrix() const { return Affine::trs(local_position, local_rotation, local_scale); }
+    Affine local_matrix() const { return Affine::trs(local_position_, local_rotation_, local_scale_); }
     // Worked out once and kept until this transform, an ancestor's or the parent chain changes; the
     // product is folded in the same order as ever, so the numbers are the same bit for bit.
     const Affine& world_matrix() const;
@@ -42,19 +46,19 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    // Bumps local_version_ when the public local fields differ from what was last seen.
-    void notice_local_change() const;
+    void changed();
 
+    Vec3 local_position_{};
+    Quat local_rotation_{};
+    Vec3 local_scale_{1, 1, 1};
     GameObject* owner_ = nullptr;
-    // The world matrix cache. The local fields are public, so a change is noticed by comparing them
-    // with a copy; every transform counts its own changes, and a cached matrix stays good while the
-    // sum of those counts up the chain and the world's parenting epoch are what they were.
-    mutable Vec3 seen_position_{};
-    mutable Quat seen_rotation_{};
-    mutable Vec3 seen_scale_{1, 1, 1};
-    mutable std::uint64_t local_version_ = 0;
+    // The world matrix cache. Every transform counts its own changes; a cached matrix is good while no
+    // transform of the world changed since it was checked (the world's transform epoch), and otherwise
+    // while the sum of the counts up the chain and the world's parenting epoch are what they were.
+    std::uint64_t local_version_ = 0;
     mutable std::uint64_t cached_signature_ = 0;
     mutable std::uint64_t cached_parent_epoch_ = 0;
+    mutable std::uint64_t checked_transform_epoch_ = 0;
     mutable bool cache_valid_ = false;
     mutable Affine cached_world_{};
     // local_matrix() as of local_version_ (valid when local_cache_valid_): the same function of the same

@@ -146,12 +146,12 @@ void hash_object(Hasher& h, Kinds& kinds, const GameObject& o) {
     h.number(o.layer);
     h.flag(o.active_self());
     const Transform& t = o.transform();
-    h.vec(t.local_position);
-    h.real(t.local_rotation.x);
-    h.real(t.local_rotation.y);
-    h.real(t.local_rotation.z);
-    h.real(t.local_rotation.w);
-    h.vec(t.local_scale);
+    h.vec(t.local_position());
+    h.real(t.local_rotation().x);
+    h.real(t.local_rotation().y);
+    h.real(t.local_rotation().z);
+    h.real(t.local_rotation().w);
+    h.vec(t.local_scale());
     h.word(o.components().size());
     for (const auto& c : o.components()) hash_component(h, kinds, *c);
     h.word(o.children().size());

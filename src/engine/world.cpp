@@ -67,9 +67,9 @@ GameObject* World::clone_tree(const GameObject& src, GameObject* parent, CloneMa
     copy.layer = src.layer;
     copy.active_ = src.active_;
     touch_hierarchy();
-    copy.transform_.local_position = src.transform_.local_position;
-    copy.transform_.local_rotation = src.transform_.local_rotation;
-    copy.transform_.local_scale = src.transform_.local_scale;
+    copy.transform_.set_local_position(src.transform_.local_position());
+    copy.transform_.set_local_rotation(src.transform_.local_rotation());
+    copy.transform_.set_local_scale(src.transform_.local_scale());
     for (auto& c : src.components_) copy.attach(c->clone());
     for (GameObject* ch : src.children_) clone_tree(*ch, &copy, map);
     return &copy;
@@ -372,23 +372,103 @@ void World::run_sensors() {
         }
         place_bounds(p);
     }
-    // The active ones of each kind (2D, 3D), in list order: a pair is only ever of one kind.
-    thread_local std::vector<std::size_t> active[2];
-    active[0].clear();
-    active[1].clear();
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (placed[i].active) active[placed[i].is_3d ? 1 : 0].push_back(i);
+    // Each kind (2D, 3D) is kept sorted along the axis where its centres spread most, so a trigger
+    // looks only at the colliders whose intervals along that axis can meet its own. The intervals are a
+    // little wider than the bounding spheres, so a pair left out is one whose spheres are apart by a
+    // clear margin; every pair looked at goes through the same tests as before, and the pairs come out
+    // in the order a full (trigger, other) scan in list order gives.
+    struct SweepItem {
+        double at = 0;     // the centre along the axis
+        double reach = 0;  // half the interval
+        std::size_t index = 0;
+    };
+    thread_local std::vector<std::size_t> sweep[2];  // last frame's order: the sort has little to do
+    thread_local std::vector<SweepItem> items;
+    thread_local std::vector<char> listed;
+    std::vector<PlacedCollider>& pl = placed;
+    listed.assign(pl.size(), 0);
+    for (int kind = 0; kind < 2; ++kind) {
+        std::erase_if(sweep[kind], [&](std::size_t i) {
+            if (i >= pl.size() || !pl[i].active || listed[i] || pl[i].is_3d != (kind == 1)) return true;
+            listed[i] = 1;
+            return false;
+        });
+    }
+    for (std::size_t i = 0; i < pl.size(); ++i) {
+        if (pl[i].active && !listed[i]) sweep[pl[i].is_3d ? 1 : 0].push_back(i);
     }
     std::vector<std::pair<Collider*, Collider*>> now;
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        const PlacedCollider& t = placed[i];
-        if (!t.active || !t.trigger) continue;
-        for (std::size_t j : active[t.is_3d ? 1 : 0]) {
-            const PlacedCollider& o = placed[j];
-            if (j == i || (o.trigger && j < i)) continue;
-            if (!(t.category & o.mask) || !(o.category & t.mask) || t.owner == o.owner) continue;
-            if (pair_overlaps(t, o)) now.emplace_back(t.collider, o.collider);
+    auto consider = [&](std::size_t i, std::size_t j) {
+        const PlacedCollider& t = pl[i];
+        const PlacedCollider& o = pl[j];
+        if (j == i || (o.trigger && j < i)) return;
+        if (!(t.category & o.mask) || !(o.category & t.mask) || t.owner == o.owner) return;
+        if (pair_overlaps(t, o)) now.emplace_back(t.collider, o.collider);
+    };
+    // Pairs of each trigger, for the triggers in list order (of either kind).
+    thread_local std::vector<std::vector<std::size_t>> per_trigger;
+    per_trigger.resize(pl.size());
+    for (std::size_t i = 0; i < pl.size(); ++i) per_trigger[i].clear();
+    for (int kind = 0; kind < 2; ++kind) {
+        std::vector<std::size_t>& list = sweep[kind];
+        if (list.empty()) continue;
+        double mean[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
+        bool finite = true;
+        for (std::size_t i : list) {
+            for (int k = 0; k < 3; ++k) mean[k] += pl[i].c[k];
+            finite = finite && std::isfinite(pl[i].bound);
         }
+        for (double& m : mean) m /= static_cast<double>(list.size());
+        for (std::size_t i : list) {
+            for (int k = 0; k < 3; ++k) spread[k] += (pl[i].c[k] - mean[k]) * (pl[i].c[k] - mean[k]);
+        }
+        finite = finite && std::isfinite(spread[0] + spread[1] + spread[2]);
+        if (!finite) {
+            // A shape out of range (a broken scale): every pair, as a full scan would.
+            for (std::size_t i : list) {
+                if (!pl[i].trigger) continue;
+                for (std::size_t j : list) per_trigger[i].push_back(j);
+            }
+            continue;
+        }
+        const int axis =
+            spread[0] >= spread[1] ? (spread[0] >= spread[2] ? 0 : 2) : (spread[1] >= spread[2] ? 1 : 2);
+        items.resize(list.size());
+        double widest = 0;
+        for (std::size_t a = 0; a < list.size(); ++a) {
+            const PlacedCollider& p = pl[list[a]];
+            items[a] = {p.c[axis], p.bound * 1.001 + 1e-6, list[a]};
+            widest = std::max(widest, items[a].reach);
+        }
+        for (std::size_t a = 1; a < items.size(); ++a) {
+            const SweepItem v = items[a];
+            std::size_t b = a;
+            for (; b > 0 && items[b - 1].at > v.at; --b) items[b] = items[b - 1];
+            items[b] = v;
+        }
+        for (std::size_t a = 0; a < items.size(); ++a) list[a] = items[a].index;
+        for (const SweepItem& t : items) {
+            if (!pl[t.index].trigger) continue;
+            const double from = t.at - (t.reach + widest), to = t.at + (t.reach + widest);
+            auto it = std::lower_bound(items.begin(), items.end(), from,
+                                       [](const SweepItem& x, double v) { return x.at < v; });
+            std::vector<std::size_t>& mine = per_trigger[t.index];
+            for (; it != items.end() && it->at <= to; ++it) {
+                if (std::fabs(it->at - t.at) <= t.reach + it->reach) mine.push_back(it->index);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < pl.size(); ++i) {
+        std::vector<std::size_t>& mine = per_trigger[i];
+        if (mine.empty()) continue;
+        // Mostly in order already (equal places keep list order).
+        for (std::size_t a = 1; a < mine.size(); ++a) {
+            const std::size_t v = mine[a];
+            std::size_t b = a;
+            for (; b > 0 && mine[b - 1] > v; --b) mine[b] = mine[b - 1];
+            mine[b] = v;
+        }
+        for (std::size_t j : mine) consider(i, j);
     }
     // Sorted copies answer "was this pair there" without a scan per pair; the events keep list order.
     using Pair = std::pair<Collider*, Collider*>;

@@ -136,6 +136,7 @@ private:
     void touch_parenting() {
         ++parent_epoch_;
         ++hierarchy_epoch_;
+        ++transform_epoch_;
     }
     void destroy_now(GameObject& obj);
     void apply_pending();
@@ -170,6 +171,7 @@ private:
     bool in_frame_ = false;
     std::uint64_t hierarchy_epoch_ = 1;  // active flags or parents changed
     std::uint64_t parent_epoch_ = 1;     // parents changed (an object went, or was re-parented)
+    std::uint64_t transform_epoch_ = 1;  // any local position, rotation or scale, or any parent, changed
 
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::string scene_name_;

@@ -129,11 +129,11 @@ void RigidBody2D::write_pose(const Affine& parent_map, const Affine& parent_inve
         const Quat world_turn =
             Quat::axis_angle({0, 0, 1}, (angle - live_.base_angle) * kRadToDeg) * live_.base_rotation;
         GameObject* parent = object().parent();
-        t.local_rotation = parent ? conjugate(parent->transform().rotation()) * world_turn : world_turn;
+        t.set_local_rotation(parent ? conjugate(parent->transform().rotation()) * world_turn : world_turn);
         live_.written_angle = angle;
     }
-    const float z = parent_map.point(t.local_position).z;
-    t.local_position = parent_inverse.point({p.x, p.y, z});
+    const float z = parent_map.point(t.local_position()).z;
+    t.set_local_position(parent_inverse.point({p.x, p.y, z}));
 }
 
 }  // namespace zel

@@ -30,12 +30,12 @@ TextBox& led_text(World& w, const std::string& name, GameObject& parent, Vec3 at
 GameObject& bonus9_template(World& w) {
     if (GameObject* t = w.find_template("bonus_9")) return *t;
     GameObject& panel = w.create_template("bonus_9");
-    panel.transform().local_position = {0, 3.15f, -0.5f};
+    panel.transform().set_local_position({0, 3.15f, -0.5f});
     auto& b = panel.add<BONUS_9>();
     picture(panel, "panel", {5.3f, 1.75f}, 9);
 
     GameObject& screen = child(w, "PANTALLA_LED", panel, {0, 0.3f, -0.05f});
-    screen.transform().local_scale = {0.8858579f, 0.8858579f, 0.4027007f};
+    screen.transform().set_local_scale({0.8858579f, 0.8858579f, 0.4027007f});
     b.PANTALLA_LED_GO = &screen;
     b.PANTALLA_LED = &picture(screen, "led12", {2.4f, 1.0f}, 11);
     for (int i = 0; i < 14; ++i)

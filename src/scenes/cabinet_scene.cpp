@@ -56,7 +56,7 @@ constexpr float kPayText = 0.36f;
 
 GameObject& node(World& w, const std::string& name, GameObject* parent, Vec3 at) {
     GameObject& o = w.create(name, parent);
-    o.transform().local_position = at;
+    o.transform().set_local_position(at);
     return o;
 }
 

@@ -209,7 +209,7 @@ GameObject& make_banner(World& w, const BannerLook& look) {
         // scaled up so those scales read at the banner's size.
         const float k = face / 0.17f;
         GameObject& amount = node(w, "tx_win", &body, {0, -face * 0.15f, -0.02f});
-        amount.transform().local_scale = {k, k, 1};
+        amount.transform().set_local_scale({k, k, 1});
         auto& tx = amount.add<TextBox>();
         tx.styles = "slot";
         tx.box = {(size.x - 0.9f) / k, face * 0.6f / k};

@@ -16,7 +16,7 @@ Sequence DemoDrift::drift() {
     for (;;) {
         for (float t = 0; t <= 1; t += step) {
             float k = curve.evaluate(t);
-            object().transform().local_position = lerp(from, to, k);
+            object().transform().set_local_position(lerp(from, to, k));
             // Fully seen in the middle of the journey, faded at its ends.
             if (sprite) sprite->color.a = 0.35f + 0.65f * (1 - std::abs(2 * k - 1));
             co_await wait(every);

@@ -46,7 +46,7 @@ void fill_demo_styles(StyleTable& t) {
 void build_demo_scene(World& w) {
     style_library().fill_once("demo", fill_demo_styles);
     GameObject& cam = w.create("Main Camera");
-    cam.transform().local_position = {0, 0, -10};
+    cam.transform().set_local_position({0, 0, -10});
     auto& c = cam.add<Camera>();
     c.size = 4.8f;  // 9.6 units high: a 540 x 960 screen at 100 pixels per unit
     c.background = {0.06f, 0.03f, 0.12f, 1};

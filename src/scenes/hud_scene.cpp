@@ -72,7 +72,11 @@ void build_hud(World& world, HUB_GENERAL& hub) {
     GameObject& fill = scene::node(world, "BARRA", &root, {-2.07f, 4.29f, 0});
     auto& fill_picture = picture(fill, "bar_fill", {1.08f, 0.12f}, kFrameOrder + 1);
     fill_picture.pivot = {0, 0.5f};  // grows from its left end as its X scale goes 0..1
-    fill.transform().local_scale.x = 0;
+    {
+        Vec3 v = fill.transform().local_scale();
+        v.x = 0;
+        fill.transform().set_local_scale(v);
+    }
     hub.BARRA = &fill;
     GameObject& sparks = scene::node(world, "particulas", &root, {-1.5f, 4.3f, 0});
     hub.particulas = &sparks.add<SparkEmitter>();
@@ -121,7 +125,11 @@ void build_hud(World& world, HUB_GENERAL& hub) {
     hub.RULETA = &wheel;
 
     // At rest the strip sits in view; until its start slides it in, it waits above the screen.
-    root.transform().local_position.y = 2;
+    {
+        Vec3 v = root.transform().local_position();
+        v.y = 2;
+        root.transform().set_local_position(v);
+    }
 }
 
 }  // namespace zel

@@ -45,7 +45,7 @@ GameObject& hydra_template(World& w) {
 
     GameObject& title = scene::node(w, "G_TEXTO_TITULO", &all, {0, 0.55f, -6});
     scene::sprite(title, kSheet, "titulo", {4.6f, 0.9f}, 46);
-    title.transform().local_scale = {0, 0, 1};
+    title.transform().set_local_scale({0, 0, 1});
     b.G_TEXTO_TITULO = &title;
     b.TEXTO_TITULO = &label(w, "TEXTO_TITULO", title, {0, 0, -0.1f}, {4.2f, 0.8f}, 0.32f, 47);
 
@@ -58,7 +58,7 @@ GameObject& hydra_template(World& w) {
         GameObject& chest = scene::node(w, "BOX" + std::to_string(k + 1), &step1, {x, -0.18f, -0.1f});
         scene::sprite(chest, kSheet, "cofre", {1.4f, 1.2f}, 44);
         chest.add<Collider2D>().size = {1.4f, 1.2f};
-        chest.transform().local_scale = {0, 0, 1};
+        chest.transform().set_local_scale({0, 0, 1});
         b.BOX[static_cast<std::size_t>(k)] = &chest;
         GameObject& arm = scene::node(w, "ARMA" + std::to_string(k + 1), &step1, {x, -0.3f, -0.2f});
         b.SR_ARMAS[static_cast<std::size_t>(k)] =
@@ -100,7 +100,7 @@ GameObject& hydra_template(World& w) {
     b.ESPADA = &sword;
     GameObject& token = scene::node(w, "NUMERAL", &step2, {0, 0, -6.25f});
     scene::sprite(token, kSheet, "numeral", {0.9f, 0.9f}, 51);
-    token.transform().local_scale = {0, 0, 1};
+    token.transform().set_local_scale({0, 0, 1});
     b.NUMERAL = &token;
     b.TX_NUMERAL = &label(w, "TX_NUMERAL", token, {0, 0, -0.1f}, {0.9f, 0.5f}, 0.34f, 52);
 

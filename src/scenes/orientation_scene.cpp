@@ -15,8 +15,8 @@ constexpr Vec3 kCameraFrame{0, 0, -10};
 
 GameObject& panel(World& w, const std::string& name, Vec3 at, Vec3 scale = {1, 1, 1}) {
     GameObject& o = w.create(name);
-    o.transform().local_position = at;
-    o.transform().local_scale = scale;
+    o.transform().set_local_position(at);
+    o.transform().set_local_scale(scale);
     return o;
 }
 
@@ -34,9 +34,9 @@ void build_orientation(World& world, SLOT_C& slotc) {
 
     if (GameObject* cam = world.find("Main Camera")) {
         GameObject& frame = world.create("PANTALLA");
-        frame.transform().local_position = kCameraFrame;
+        frame.transform().set_local_position(kCameraFrame);
         cam->set_parent(&frame);
-        cam->transform().local_position = {0, 0, 0};
+        cam->transform().set_local_position({0, 0, 0});
         slotc.screen_camara = cam;
         slotc.screen_camara_camera = cam->get<Camera>();
     }

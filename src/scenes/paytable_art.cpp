@@ -199,7 +199,7 @@ struct Painter {
 
     void icon(int symbol, Vec2 at, float size) {
         GameObject& o = w.create(symbol_name(symbol), &group);
-        o.transform().local_position = {at.x, at.y, 0};
+        o.transform().set_local_position({at.x, at.y, 0});
         auto& s = o.add<SpriteRenderer>();
         s.sprite = {sheet, symbol_name(symbol)};
         s.size = {size, size};
@@ -207,7 +207,7 @@ struct Painter {
     }
     void text(const std::string& style, const std::string& words, Vec2 at, Vec2 box, float height) {
         GameObject& o = w.create("nota", &group);
-        o.transform().local_position = {at.x, at.y, -0.01f};
+        o.transform().set_local_position({at.x, at.y, -0.01f});
         auto& t = o.add<TextBox>();
         t.styles = kStyles;
         t.text = "<" + style + ">" + words + "</" + style + ">";

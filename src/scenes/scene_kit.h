@@ -12,7 +12,7 @@ namespace zel::scene {
 
 inline GameObject& node(World& w, const std::string& name, GameObject* parent, Vec3 at = {}) {
     GameObject& o = w.create(name, parent);
-    o.transform().local_position = at;
+    o.transform().set_local_position(at);
     return o;
 }
 

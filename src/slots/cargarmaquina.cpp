@@ -73,7 +73,7 @@ void CARGARMAQUINA::cargartodo(int id) {
     // A fresh machine opens on its paytable with the cover clear.
     verpayline = false;
     girandopantalla = false;
-    if (pantalla_real) pantalla_real->transform().local_position = kSignBehind;
+    if (pantalla_real) pantalla_real->transform().set_local_position(kSignBehind);
     alfa(0);
 }
 
@@ -97,10 +97,10 @@ Sequence CARGARMAQUINA::cambiarpantalla2() {
     }
     if (verpayline) {
         poner(7, SpriteCollection(world(), machine_sheet(IDSLOT, 2)).GetSprite("letrero"));
-        if (pantalla_real) pantalla_real->transform().local_position = kSignBehind;
+        if (pantalla_real) pantalla_real->transform().set_local_position(kSignBehind);
     } else {
         poner(7, SpriteCollection(world(), machine_sheet(IDSLOT, 3)).GetSprite("letrero_paylines"));
-        if (pantalla_real) pantalla_real->transform().local_position = kSignInFront;
+        if (pantalla_real) pantalla_real->transform().set_local_position(kSignInFront);
     }
     verpayline = !verpayline;
     while (a >= 0) {

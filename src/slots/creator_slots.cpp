@@ -57,14 +57,14 @@ void CREATOR_SLOTS::moverSlot(int id) {
         const bool shown = static_cast<int>(r) < l.reels;
         if (holders[r]) {
             holders[r]->set_active(shown);
-            holders[r]->transform().local_position = {l.x[r], l.y, l.z};
-            holders[r]->transform().local_scale = {l.size[r], l.size[r], l.size[r]};
+            holders[r]->transform().set_local_position({l.x[r], l.y, l.z});
+            holders[r]->transform().set_local_scale({l.size[r], l.size[r], l.size[r]});
         }
-        if (fronts[r]) fronts[r]->transform().local_scale = l.front;
+        if (fronts[r]) fronts[r]->transform().set_local_scale(l.front);
         Vec3 w = l.wheel;
         if (r >= 2) w.x = -w.x;
-        if (wheels[r]) wheels[r]->transform().local_scale = w;
-        if (sensor_frames[r]) sensor_frames[r]->transform().local_scale = w;
+        if (wheels[r]) wheels[r]->transform().set_local_scale(w);
+        if (sensor_frames[r]) sensor_frames[r]->transform().set_local_scale(w);
     }
     if (SLOT) SLOT->N_SLOTS = l.reels;
 }

@@ -45,8 +45,8 @@ struct Bounds {
 void add_drawn(const GameObject& o, Vec2 offset, Vec2 scale, Bounds& b) {
     if (!o.active_self()) return;
     const Transform& t = o.transform();
-    const Vec2 here{offset.x + scale.x * t.local_position.x, offset.y + scale.y * t.local_position.y};
-    const Vec2 s{scale.x * t.local_scale.x, scale.y * t.local_scale.y};
+    const Vec2 here{offset.x + scale.x * t.local_position().x, offset.y + scale.y * t.local_position().y};
+    const Vec2 s{scale.x * t.local_scale().x, scale.y * t.local_scale().y};
     if (const auto* sr = o.get<SpriteRenderer>(); sr && !sr->sprite.empty()) {
         b.add(here, {std::abs(s.x * sr->size.x) / 2, std::abs(s.y * sr->size.y) / 2});
     }
@@ -108,9 +108,9 @@ void ORDENPAY::ordenarpay(int id) {
         Transform& t = box->transform();
         const std::optional<PayPlacement> p = pay_placement(id, k);
         if (!p) continue;
-        if (p->at) t.local_position = {p->at->x, p->at->y, 0};
+        if (p->at) t.set_local_position({p->at->x, p->at->y, 0});
         t.set_local_euler({0, 0, p->degrees});
-        t.local_scale = p->scale;
+        t.set_local_scale(p->scale);
     }
     for (std::size_t m = 0; m < arte.size(); ++m) {
         if (arte[m]) arte[m]->set_active(static_cast<int>(m) + 1 == id);
@@ -150,9 +150,9 @@ void ORDENPAY::encajar(int rows) {
         middle = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
     }
     Transform& t = tabla->transform();
-    t.local_scale = {escala, escala, 1};
-    t.local_position = {glass.centro.x - escala * middle.x, glass.centro.y - escala * middle.y,
-                        glass.centro.z};
+    t.set_local_scale({escala, escala, 1});
+    t.set_local_position(
+        {glass.centro.x - escala * middle.x, glass.centro.y - escala * middle.y, glass.centro.z});
 }
 
 void ORDENPAY::inspect(FieldList& out) const {

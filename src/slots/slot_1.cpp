@@ -67,7 +67,7 @@ void SLOT_1::start() {
 void SLOT_1::set_axle(int reel, float degrees) {
     const auto r = static_cast<std::size_t>(reel);
     axle_[r] = wrap_degrees(degrees);
-    if (rueda[r]) rueda[r]->transform().local_rotation = Quat::euler({axle_[r], 0, 0});
+    if (rueda[r]) rueda[r]->transform().set_local_rotation(Quat::euler({axle_[r], 0, 0}));
 }
 
 SlotWindow SLOT_1::window() const {
@@ -255,7 +255,11 @@ Sequence SLOT_1::giro_rueda(int r) {
     const auto i = static_cast<std::size_t>(r);
     while (!stop[i]) {
         set_axle(r, axle_[i] - 10.0f);
-        if (ruedabase[i]) ruedabase[i]->transform().local_position.x = -0.045f;
+        if (ruedabase[i]) {
+            Vec3 v = ruedabase[i]->transform().local_position();
+            v.x = -0.045f;
+            ruedabase[i]->transform().set_local_position(v);
+        }
         co_await wait(0.001);
     }
     const float a = axle_[i];

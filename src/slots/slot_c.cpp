@@ -139,7 +139,7 @@ void SLOT_C::spin() {
 GameObject* SLOT_C::banner(GameObject* templ, Vec3 at, std::int64_t ganas) {
     if (!templ) return nullptr;
     GameObject& b = world().instantiate(*templ);
-    b.transform().local_position = at;
+    b.transform().set_local_position(at);
     WIN_TEMP = &b;
     auto* animation = b.get<ANIMAR_CARTEL>();
     ANIMAR_CARTEL_C = animation;
@@ -183,7 +183,7 @@ Sequence SLOT_C::desMARCARWIN() {
 Sequence SLOT_C::bonnus() {
     if (!PF_BONUS[0]) co_return;
     GameObject& b = world().instantiate(*PF_BONUS[0]);
-    b.transform().local_position = {0, 3.5f, 0};
+    b.transform().set_local_position({0, 3.5f, 0});
     BONUSTEMP = &b;
     auto* script = b.get<BONUS>();
     BONUS_SCRIPT = script;

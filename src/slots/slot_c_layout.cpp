@@ -75,16 +75,16 @@ Quat nlerp(Quat a, Quat b, float t) {
 
 void place(const PanelMove& m, float t) {
     if (GameObject* o = m.object.get()) {
-        o->transform().local_position = lerp(m.from.position, m.to.position, t);
-        o->transform().local_scale = lerp(m.from.scale, m.to.scale, t);
+        o->transform().set_local_position(lerp(m.from.position, m.to.position, t));
+        o->transform().set_local_scale(lerp(m.from.scale, m.to.scale, t));
     }
 }
 
 void place(const CameraMove& m, float t) {
     GameObject* o = m.object.get();
     if (!o) return;
-    o->transform().local_position = lerp(m.from_position, m.to_position, t);
-    o->transform().local_rotation = nlerp(m.from_rotation, m.to_rotation, t);
+    o->transform().set_local_position(lerp(m.from_position, m.to_position, t));
+    o->transform().set_local_rotation(nlerp(m.from_rotation, m.to_rotation, t));
     if (Camera* cam = o->get<Camera>()) cam->size = lerp(m.from_size, m.to_size, t);
 }
 
@@ -128,7 +128,7 @@ void SLOT_C::HORIZONTAL(bool ahorizontal, bool ocultar) {
         if (!o) return;
         const Transform& tr = o->transform();
         panels.push_back(
-            {o, {tr.local_position, tr.local_scale}, ahorizontal ? targets.landscape : targets.portrait});
+            {o, {tr.local_position(), tr.local_scale()}, ahorizontal ? targets.landscape : targets.portrait});
     };
     panel(FADE, kFade);
     panel(carteleslobby, kCarteles);
@@ -141,8 +141,8 @@ void SLOT_C::HORIZONTAL(bool ahorizontal, bool ocultar) {
     const Camera* cam = nullptr;
     if (screen_camara) {
         camera.object = screen_camara;
-        camera.from_position = screen_camara->transform().local_position;
-        camera.from_rotation = screen_camara->transform().local_rotation;
+        camera.from_position = screen_camara->transform().local_position();
+        camera.from_rotation = screen_camara->transform().local_rotation();
         cam = screen_camara_camera ? screen_camara_camera : screen_camara->get<Camera>();
         camera.from_size = cam ? cam->size : 0;
     }

@@ -206,14 +206,14 @@ void TRAZOS::ORDENARTRAZOS() {
     const float box_x[4] = {-1.85f, -0.6f, 0.625f, 1.86f};
     for (std::size_t i = 0; i < ALL_BOX.size() && i < 4; ++i) {
         if (!ALL_BOX[i]) continue;
-        ALL_BOX[i]->transform().local_position = {box_x[i], 0, 0};
-        ALL_BOX[i]->transform().local_scale = {0.9f, -0.9f, 0.9f};
+        ALL_BOX[i]->transform().set_local_position({box_x[i], 0, 0});
+        ALL_BOX[i]->transform().set_local_scale({0.9f, -0.9f, 0.9f});
     }
     const float col_x[3] = {-1.228f, 0.015f, 1.248f};
     for (std::size_t i = 0; i < ALL_COL.size(); ++i) {
         if (!ALL_COL[i]) continue;
-        ALL_COL[i]->transform().local_position = {col_x[i], 0, 0};
-        ALL_COL[i]->transform().local_scale = {0.4f, 1, 1};
+        ALL_COL[i]->transform().set_local_position({col_x[i], 0, 0});
+        ALL_COL[i]->transform().set_local_scale({0.4f, 1, 1});
     }
 }
 

@@ -24,7 +24,7 @@ Banner make(CoinStage& stage, const char* name, std::int32_t ganas, Vec3 at = {0
     GameObject* t = win_banner_template(stage.world, name);
     EXPECT_NE(t, nullptr) << name;
     GameObject& b = stage.world.instantiate(*t);
-    b.transform().local_position = at;
+    b.transform().set_local_position(at);
     auto* c = b.get<ANIMAR_CARTEL>();
     c->ganas = ganas;
     return {&b, c, b.get<BannerAnimation>()};
@@ -161,18 +161,18 @@ TEST(WinBanners, ABannerPlacedForLandscapeIsDrawnSmaller) {
         CoinStage stage;
         Banner b = make(stage, "BIGWIN", 100, {0, y, -7.5f});
         stage.platform.run_frames(1);
-        EXPECT_FLOAT_EQ(b.object->transform().local_scale.x, scale) << y;
+        EXPECT_FLOAT_EQ(b.object->transform().local_scale().x, scale) << y;
     }
 }
 
 TEST(WinBanners, AStartedBannerIsNeverSeenAtItsTemplatesSizeBeforeItGrowsIn) {
     CoinStage stage;
     Banner b = make(stage, "BIGWIN", 100);
-    EXPECT_FLOAT_EQ(b.object->child("cuerpo")->transform().local_scale.x, 0);
+    EXPECT_FLOAT_EQ(b.object->child("cuerpo")->transform().local_scale().x, 0);
     stage.platform.run_seconds(0.22);
-    EXPECT_GT(b.object->child("cuerpo")->transform().local_scale.x, 1) << "it pops past its size";
+    EXPECT_GT(b.object->child("cuerpo")->transform().local_scale().x, 1) << "it pops past its size";
     stage.platform.run_seconds(0.5);
-    EXPECT_NEAR(b.object->child("cuerpo")->transform().local_scale.x, 1, 0.03);
+    EXPECT_NEAR(b.object->child("cuerpo")->transform().local_scale().x, 1, 0.03);
 }
 
 TEST(WinBanners, TheBulbsChaseRoundTheFrameEveryThirdOneLit) {
@@ -220,7 +220,7 @@ TEST(WinBanners, TheLobbyBadgeCountsToItsMaximumGrowsThenSlidesDownAndGoes) {
     float lowest = 0;
     int frames = 0;
     while (world.find("badge") && frames < 120) {
-        lowest = std::min(lowest, badge.transform().local_position.y);
+        lowest = std::min(lowest, badge.transform().local_position().y);
         platform.run_frames(1);
         ++frames;
     }

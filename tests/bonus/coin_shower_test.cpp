@@ -106,7 +106,7 @@ TEST(CoinShowers, AGiftOfTheLargestClassMakesItsSmallCoinsAfterHalfASecond) {
     std::vector<int> per_frame = stage.made_per_frame(30);
     ASSERT_NE(stage.coins().temp.get(), nullptr);
     EXPECT_EQ(stage.coins().temp->name(), "pr_coin(Clone)");
-    EXPECT_FLOAT_EQ(stage.coins().temp->transform().local_scale.x, 0.5f);
+    EXPECT_FLOAT_EQ(stage.coins().temp->transform().local_scale().x, 0.5f);
     const std::vector<int> rest = stage.made_per_frame(270);
     per_frame.insert(per_frame.end(), rest.begin(), rest.end());
     EXPECT_EQ(total(per_frame), 125);
@@ -121,7 +121,7 @@ TEST(CoinShowers, TheLobbyBurstThrowsOneCoinAtOnceThenOneAfterEachShortPause) {
     const GameObject* first = stage.coins().temp.get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parent(), nullptr);
-    EXPECT_FLOAT_EQ(first->transform().local_scale.x, 0.65f);
+    EXPECT_FLOAT_EQ(first->transform().local_scale().x, 0.65f);
     const Vec3 at = first->transform().position();
     EXPECT_FLOAT_EQ(at.x, -2);
     EXPECT_FLOAT_EQ(at.y, -4);
@@ -269,11 +269,11 @@ TEST(CoinShowers, EachSpawnerPlacesTurnsScalesAndPushesItsCoinsWithinItsRanges) 
             ASSERT_EQ(coin->name(), c.coin) << c.name;
             ASSERT_EQ(coin->parent(), &creator.object()) << c.name;
             const Transform& t = coin->transform();
-            EXPECT_FLOAT_EQ(t.local_position.y, c.y) << c.name;
-            EXPECT_FLOAT_EQ(t.local_position.z, c.z) << c.name;
-            EXPECT_FLOAT_EQ(t.local_scale.x, c.scale > 0 ? c.scale : 1) << c.name;
-            xmin = std::min(xmin, t.local_position.x - c.x_offset);
-            xmax = std::max(xmax, t.local_position.x - c.x_offset);
+            EXPECT_FLOAT_EQ(t.local_position().y, c.y) << c.name;
+            EXPECT_FLOAT_EQ(t.local_position().z, c.z) << c.name;
+            EXPECT_FLOAT_EQ(t.local_scale().x, c.scale > 0 ? c.scale : 1) << c.name;
+            xmin = std::min(xmin, t.local_position().x - c.x_offset);
+            xmax = std::max(xmax, t.local_position().x - c.x_offset);
             float turn = t.local_euler().z;
             if (turn > 180) turn -= 360;
             EXPECT_FLOAT_EQ(turn, std::round(turn)) << c.name << ": whole degrees";
@@ -309,7 +309,7 @@ TEST(CoinShowers, TheCreatorsOwnBurstStartsFromOneWorldPointWithRealForces) {
         const GameObject* coin = creator.temp.get();
         ASSERT_NE(coin, nullptr);
         EXPECT_EQ(coin->parent(), nullptr);
-        EXPECT_EQ(coin->transform().local_position, (Vec3{-2, -4, 6}));
+        EXPECT_EQ(coin->transform().local_position(), (Vec3{-2, -4, 6}));
         up_lo = std::min(up_lo, creator.temp_up);
         up_hi = std::max(up_hi, creator.temp_up);
         right_lo = std::min(right_lo, creator.temp_right);
@@ -362,7 +362,7 @@ TEST(CoinShowers, TheSinksTakeEveryCoinOfTheLargestShowerAfterThePlayerHasSeenIt
                           {"flipped", {0, 0, -10}, 0, -4.8f}};
     for (const Case& c : cases) {
         CoinStage stage;
-        stage.camera_object().transform().local_position = c.at;
+        stage.camera_object().transform().set_local_position(c.at);
         stage.camera_object().transform().set_local_euler({0, 0, c.roll});
         stage.camera().size = c.size;
         stage.platform.run_frames(1);
@@ -412,7 +412,7 @@ TEST(CoinShowers, LeavingTheSceneEndsItsShowersAndRemovesItsCoins) {
 TEST(CoinShowers, TheMarqueeThrowerBurstsItsCoinsOutOfItsOrigin) {
     CoinStage stage;
     GameObject& marquee = stage.world.create("MARQUESINA");
-    marquee.transform().local_position = {1.5f, 2, -1};
+    marquee.transform().set_local_position({1.5f, 2, -1});
     auto& thrower = stage.world.create("LANZADOR").add<lanzador_monedas>();
     thrower.PF_COIN = stage.world.find_template("pr_coin2");
     thrower.TIRARMONEDAS(25, &marquee, 0.35f);
@@ -424,7 +424,7 @@ TEST(CoinShowers, TheMarqueeThrowerBurstsItsCoinsOutOfItsOrigin) {
         if (!coin || coin == before) continue;
         ++made;
         EXPECT_EQ(coin->parent(), &marquee);
-        EXPECT_FLOAT_EQ(coin->transform().local_scale.x, 0.35f);
+        EXPECT_FLOAT_EQ(coin->transform().local_scale().x, 0.35f);
         const Vec3 at = coin->transform().position();
         EXPECT_NEAR(at.x, 1.5f, 0.5f + 1e-4f);
         EXPECT_NEAR(at.y, 2, 1e-5f);

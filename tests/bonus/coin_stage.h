@@ -32,7 +32,7 @@ public:
           platform(world) {
         world.register_scene("stage", [this](World& w) {
             GameObject& cam = w.create("Main Camera");
-            cam.transform().local_position = {0, 0, -10};
+            cam.transform().set_local_position({0, 0, -10});
             cam.add<Camera>().size = 4.8f;
             creator = &build_coin_creator(w);
         });

@@ -35,7 +35,7 @@ struct Stage {
     }
     RigidBody2D& body(const char* name, Vec3 at, BodyType2D type = BodyType2D::Dynamic) {
         GameObject& o = world.create(name);
-        o.transform().local_position = at;
+        o.transform().set_local_position(at);
         auto& b = o.add<RigidBody2D>();
         b.type = type;
         b.radius = 0.25f;
@@ -83,7 +83,7 @@ TEST(PhysicsBodies, ACopyStartsWhereItWasPlacedAfterTheTemplateWasCopied) {
     GameObject& t = stage.world.create_template("coin");
     t.add<RigidBody2D>().radius = 0.1f;
     GameObject& copy = stage.world.instantiate(t);
-    copy.transform().local_position = {3, 4, 0};
+    copy.transform().set_local_position({3, 4, 0});
     copy.transform().set_local_euler({0, 0, 30});
     copy.get<RigidBody2D>()->set_velocity({1, 0});
     stage.platform.run_frames(1);
@@ -100,8 +100,8 @@ TEST(PhysicsBodies, ASpinningBodyTurnsItsObjectInsideATurnedParent) {
     parent.transform().set_local_euler({0, 0, 90});
     RigidBody2D& b = stage.body("spinner", {0, 0, 0});
     b.object().set_parent(&parent);
-    b.object().transform().local_position = {1, 0, 0};  // world (0, 1)
-    b.angular_velocity = 60;                            // degrees a second
+    b.object().transform().set_local_position({1, 0, 0});  // world (0, 1)
+    b.angular_velocity = 60;                               // degrees a second
     stage.platform.run_frames(60);
     const Vec3 at = b.object().transform().position();
     EXPECT_NEAR(at.x, 0, 1e-4f);
@@ -120,14 +120,14 @@ TEST(PhysicsBodies, AKinematicSensorFollowsItsObjectAndReportsEachNewContactOnce
     RigidBody2D& ball = stage.body("ball", {5, 0, 0});
     stage.platform.run_frames(2);
     EXPECT_EQ(counter.contacts, 0);
-    gate.object().transform().local_position = {5, 0, 0};
+    gate.object().transform().set_local_position({5, 0, 0});
     stage.platform.run_frames(3);
     EXPECT_EQ(counter.contacts, 1) << "once, not once a frame while they overlap";
     EXPECT_EQ(counter.last, &ball);
     EXPECT_NEAR(ball.object().transform().position().x, 5, 1e-6f) << "a sensor pushes nothing";
-    gate.object().transform().local_position = {0, 0, 0};
+    gate.object().transform().set_local_position({0, 0, 0});
     stage.platform.run_frames(2);
-    gate.object().transform().local_position = {5, 0, 0};
+    gate.object().transform().set_local_position({5, 0, 0});
     stage.platform.run_frames(2);
     EXPECT_EQ(counter.contacts, 2);
 }

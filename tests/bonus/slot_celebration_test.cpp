@@ -47,7 +47,7 @@ Seen celebrate(SlotScreen& screen, const std::vector<int>& window) {
         seen.peak_live = std::max(seen.peak_live, live_coins(screen.world));
         if (GameObject* b = screen.world.find("MEGAWIN(Clone)")) {
             seen.last_amount = b->get<ANIMAR_CARTEL>()->tx_win->text;
-            seen.banner_scale = b->transform().local_scale.x;
+            seen.banner_scale = b->transform().local_scale().x;
         }
         if (!screen.slotc().SPIN_BOO && live_coins(screen.world) == 0 &&
             !screen.world.find("MEGAWIN(Clone)") && seen.peak_live > 0) {

@@ -57,10 +57,10 @@ Watch watch_change(HudScreen& hud, std::int64_t to, const std::string& shown, do
     for (int f = 1; f <= static_cast<int>(seconds / kFrame); ++f) {
         hud.platform.run_frames(1);
         if (w.frames_to_show < 0 && hud.text("T_CASH") == yellow(shown)) w.frames_to_show = f;
-        w.largest_scale = std::max(w.largest_scale, counter.local_scale.x);
-        w.pulsing_frames += counter.local_scale.x != 1.0f ? 1 : 0;
-        EXPECT_EQ(counter.local_scale.x, counter.local_scale.y);
-        EXPECT_EQ(counter.local_scale.z, 1.0f);
+        w.largest_scale = std::max(w.largest_scale, counter.local_scale().x);
+        w.pulsing_frames += counter.local_scale().x != 1.0f ? 1 : 0;
+        EXPECT_EQ(counter.local_scale().x, counter.local_scale().y);
+        EXPECT_EQ(counter.local_scale().z, 1.0f);
     }
     return w;
 }
@@ -135,7 +135,7 @@ TEST(Hud, LevelRuleRaisesLevelsOpensTheLevelPopupOnceAndFillsTheBar) {
         EXPECT_EQ(hud.store.get(keys::V003), c.level_after) << c.what;
         EXPECT_EQ(hud.hub().NIVEL, c.level_after) << c.what;
         EXPECT_FLOAT_EQ(hud.store.get(keys::V002), c.xp_after) << c.what;
-        EXPECT_NEAR(hud.get<SpriteRenderer>("BARRA").object().transform().local_scale.x, c.bar, 1e-6)
+        EXPECT_NEAR(hud.get<SpriteRenderer>("BARRA").object().transform().local_scale().x, c.bar, 1e-6)
             << c.what;
         EXPECT_EQ(hud.text("T_LEVEL"), yellow("LEVEL " + std::to_string(c.level_after))) << c.what;
         const bool gained = c.level_after != c.level;

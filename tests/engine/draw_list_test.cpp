@@ -13,13 +13,13 @@ struct DrawListTest : ::testing::Test {
     void SetUp() override {
         w.set_screen_size({200, 400});
         GameObject& c = w.create("Main Camera");
-        c.transform().local_position = {0, 0, -10};
+        c.transform().set_local_position({0, 0, -10});
         cam = &c.add<Camera>();
         cam->size = 10;  // 20 units over 400 pixels: 20 px per unit
     }
     SpriteRenderer& sprite(const char* name, Vec3 at, int order = 0) {
         GameObject& o = w.create(name);
-        o.transform().local_position = at;
+        o.transform().set_local_position(at);
         auto& s = o.add<SpriteRenderer>();
         s.sprite = {"sheet", name};
         s.size = {2, 1};

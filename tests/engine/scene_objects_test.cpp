@@ -23,15 +23,15 @@ void expect_near(Vec3 a, Vec3 b) {
 TEST(Transforms, WorldPositionComposesParentsPositionRotationAndScale) {
     World w;
     GameObject& parent = w.create("parent");
-    parent.transform().local_position = {10, 0, 0};
+    parent.transform().set_local_position({10, 0, 0});
     parent.transform().set_local_euler({0, 0, 90});
-    parent.transform().local_scale = {2, 2, 2};
+    parent.transform().set_local_scale({2, 2, 2});
     GameObject& child = w.create("child", &parent);
-    child.transform().local_position = {1, 0, 0};
+    child.transform().set_local_position({1, 0, 0});
     expect_near(child.transform().position(), {10, 2, 0});
     child.transform().set_position({0, 0, 0});
     expect_near(child.transform().position(), {0, 0, 0});
-    expect_near(child.transform().local_position, {0, 5, 0});
+    expect_near(child.transform().local_position(), {0, 5, 0});
 }
 
 TEST(Transforms, EulerAnglesRoundTripAndLocalRotationTurnsAboutTheAxle) {
@@ -46,14 +46,14 @@ TEST(Transforms, EulerAnglesRoundTripAndLocalRotationTurnsAboutTheAxle) {
 TEST(Transforms, ReparentingKeepsTheWorldPlaceWhenAsked) {
     World w;
     GameObject& a = w.create("a");
-    a.transform().local_position = {5, 5, 0};
+    a.transform().set_local_position({5, 5, 0});
     a.transform().set_local_euler({0, 0, 30});
     GameObject& b = w.create("b");
-    b.transform().local_position = {1, 2, 3};
+    b.transform().set_local_position({1, 2, 3});
     b.set_parent(&a, true);
     expect_near(b.transform().position(), {1, 2, 3});
     b.set_parent(nullptr, true);
-    expect_near(b.transform().local_position, {1, 2, 3});
+    expect_near(b.transform().local_position(), {1, 2, 3});
     a.set_parent(&b);
     b.set_parent(&a);  // would make a loop: refused
     EXPECT_EQ(b.parent(), nullptr);
@@ -96,7 +96,7 @@ TEST(Templates, InstantiateCopiesTheTreeNamesTheCopyCloneAndRepointsInnerReferen
     Holder& h = tmpl.add<Holder>();
     h.target = &face;
     h.value = 7;
-    face.transform().local_position = {0, 1, 0};
+    face.transform().set_local_position({0, 1, 0});
     EXPECT_EQ(w.find("coin"), nullptr) << "templates are not part of the scene";
     EXPECT_FALSE(tmpl.active_in_hierarchy());
 

@@ -16,7 +16,7 @@ using testing::Probe;
 GameObject& box2d(World& w, const std::string& name, Vec3 at, Vec2 size, bool trigger,
                   std::vector<std::string>* events) {
     GameObject& o = w.create(name);
-    o.transform().local_position = at;
+    o.transform().set_local_position(at);
     auto& c = o.add<Collider2D>();
     c.size = size;
     c.is_trigger = trigger;
@@ -31,7 +31,11 @@ TEST(Sensors2D, ABodyCrossingTwoSensorsEntersAndLeavesEachInTurn) {
     box2d(w, "B", {3, 0, 0}, {1, 1}, true, nullptr);
     GameObject& body = box2d(w, "body", {-2, 0, 0}, {0.5f, 0.5f}, false, &ev);
     for (int i = 0; i <= 60; ++i) {
-        body.transform().local_position.x = -2 + static_cast<float>(i) * 0.1f;  // from x -2 to 4
+        {
+            Vec3 v = body.transform().local_position();
+            v.x = -2 + static_cast<float>(i) * 0.1f;
+            body.transform().set_local_position(v);
+        }  // from x -2 to 4
         w.step(kStep);
     }
     EXPECT_EQ(ev, (std::vector<std::string>{"body>enter:A", "body>exit:A", "body>enter:B", "body>exit:B"}));
@@ -44,9 +48,9 @@ TEST(Sensors2D, OverlappingBothAtOnceEntersBothThenLeavesInOrder) {
     box2d(w, "B", {0.5f, 0, 0}, {2, 2}, true, &ev);
     GameObject& body = box2d(w, "body", {10, 0, 0}, {0.5f, 0.5f}, false, nullptr);
     w.step(kStep);
-    body.transform().local_position = {0.25f, 0, 0};
+    body.transform().set_local_position({0.25f, 0, 0});
     w.step(kStep);
-    body.transform().local_position = {10, 0, 0};
+    body.transform().set_local_position({10, 0, 0});
     w.step(kStep);
     // Each sensor is told about the body; the two sensors also overlap each other from the first frame.
     std::vector<std::string> expected{"A>enter:B",    "B>enter:A",   "A>enter:body",
@@ -80,7 +84,7 @@ TEST(Sensors3D, CellsOnATurningWheelPassASensorOneAtATime) {
     World w;
     std::vector<std::string> ev;
     GameObject& sensor = w.create("sensor");
-    sensor.transform().local_position = {0, 1, 0};
+    sensor.transform().set_local_position({0, 1, 0});
     auto& sc = sensor.add<Collider3D>();
     sc.is_trigger = true;
     sc.size = {1, 0.1f, 0.3f};
@@ -89,8 +93,8 @@ TEST(Sensors3D, CellsOnATurningWheelPassASensorOneAtATime) {
     for (int k = 0; k < 8; ++k) {
         GameObject& cell = w.create(std::to_string(k), &wheel);
         Quat q = Quat::axis_angle({1, 0, 0}, 45.0f * static_cast<float>(k));
-        cell.transform().local_position = q.rotate({0, 1, 0});
-        cell.transform().local_rotation = q;
+        cell.transform().set_local_position(q.rotate({0, 1, 0}));
+        cell.transform().set_local_rotation(q);
         auto& cc = cell.add<Collider3D>();
         cc.shape = Shape3D::Sphere;
         cc.radius = 0.05f;
@@ -143,7 +147,7 @@ TEST(RayCast, PicksTheHitNearestTheCameraAtAScreenPoint) {
     World w;
     w.set_screen_size({100, 200});
     GameObject& cam = w.create("Main Camera");
-    cam.transform().local_position = {0, 0, -10};
+    cam.transform().set_local_position({0, 0, -10});
     cam.add<Camera>().size = 10;  // 20 units high: 10 pixels per unit
     GameObject& back = box2d(w, "back", {0, 0, 5}, {4, 4}, false, nullptr);
     GameObject& front = box2d(w, "front", {1, 0, 1}, {2, 2}, false, nullptr);
@@ -156,7 +160,7 @@ TEST(RayCast, PicksTheHitNearestTheCameraAtAScreenPoint) {
     front.set_active(false);
     EXPECT_EQ(&w.raycast_screen({50, 100})->object(), &back);
     // Upside down the picture turns: the top of the screen now looks at negative y.
-    back.transform().local_position = {0, -8, 5};
+    back.transform().set_local_position({0, -8, 5});
     cam.get<Camera>()->size = -10;
     EXPECT_EQ(&w.raycast_screen({50, 20})->object(), &back);
 }

@@ -26,7 +26,7 @@ void build(World& w) {
     GameObject& root = w.create("ROOT");
     root.add<Counter>();
     GameObject& child = w.create("CHILD", &root);
-    child.transform().local_position = {1, 2, 3};
+    child.transform().set_local_position({1, 2, 3});
     child.add<TextBox>().text = "<cash>1,000</cash>";
     child.add<SpriteRenderer>().sprite = {"sheet", "coin"};
     w.create_template("TEMPLATE");
@@ -60,13 +60,27 @@ TEST(StateHash, EachPartOfTheStateCounts) {
     const std::vector<Case> cases{
         {"a name", [](World& w) { w.find("CHILD")->set_name("OTHER"); }, true},
         {"an active flag", [](World& w) { w.find("CHILD")->set_active(false); }, true},
-        {"a move", [](World& w) { w.find("CHILD")->transform().local_position.x += 0.01f; }, true},
+        {"a move",
+         [](World& w) {
+             Transform& t = w.find("CHILD")->transform();
+             Vec3 v = t.local_position();
+             v.x += 0.01f;
+             t.set_local_position(v);
+         },
+         true},
         {"a turn",
          [](World& w) {
              w.find("CHILD")->transform().set_local_euler({0, 0, 5});
          },
          true},
-        {"a scale", [](World& w) { w.find("CHILD")->transform().local_scale.y = 2; }, true},
+        {"a scale",
+         [](World& w) {
+             Transform& t = w.find("CHILD")->transform();
+             Vec3 v = t.local_scale();
+             v.y = 2;
+             t.set_local_scale(v);
+         },
+         true},
         {"a behaviour's field", [](World& w) { w.find("ROOT")->get<Counter>()->n = 1; }, true},
         {"a disabled component", [](World& w) { w.find("ROOT")->get<Counter>()->enabled = false; }, true},
         {"a text", [](World& w) { w.find("CHILD")->get<TextBox>()->text = "<cash>2,000</cash>"; }, true},
@@ -75,7 +89,13 @@ TEST(StateHash, EachPartOfTheStateCounts) {
         {"a new object", [](World& w) { w.create("NEW"); }, true},
         {"a child moved to the root", [](World& w) { w.find("CHILD")->set_parent(nullptr); }, true},
         // The last bits of a float, and the templates, are not part of the play.
-        {"a move below the grid", [](World& w) { w.find("CHILD")->transform().local_position.x += 1e-6f; },
+        {"a move below the grid",
+         [](World& w) {
+             Transform& t = w.find("CHILD")->transform();
+             Vec3 v = t.local_position();
+             v.x += 1e-6f;
+             t.set_local_position(v);
+         },
          false},
         {"a template", [](World& w) { w.find_template("TEMPLATE")->set_name("T2"); }, false},
     };

@@ -53,7 +53,7 @@ TEST_F(CanvasTest, SavesWorldWithSpriteAndTextAsPngWithoutDisplay) {
     add_camera(world);
     add_sprite(world, "demo", "coin", {-2, 2, 0});  // native 1 x 1: screen 50..70 x 50..70
     GameObject& label = world.create("Label");
-    label.transform().local_position = {0, -2, 0};  // box 6 x 2: screen 40..160 x 120..160
+    label.transform().set_local_position({0, -2, 0});  // box 6 x 2: screen 40..160 x 120..160
     TextBox& tb = label.add<TextBox>();
     tb.text = "WIN 1,234";
     tb.box = {6, 2};

@@ -92,7 +92,7 @@ inline constexpr Color kBackground{0, 0, 0.25f, 1};
 inline Camera& add_camera(World& w, float size = 5) {
     w.set_screen_size({200, 200});
     GameObject& o = w.create("Main Camera");
-    o.transform().local_position = {0, 0, -10};
+    o.transform().set_local_position({0, 0, -10});
     Camera& cam = o.add<Camera>();
     cam.size = size;
     cam.background = kBackground;
@@ -102,7 +102,7 @@ inline Camera& add_camera(World& w, float size = 5) {
 inline SpriteRenderer& add_sprite(World& w, const std::string& sheet, const std::string& name, Vec3 at,
                                   Vec2 size = {}) {
     GameObject& o = w.create(name);
-    o.transform().local_position = at;
+    o.transform().set_local_position(at);
     SpriteRenderer& sr = o.add<SpriteRenderer>();
     sr.sprite = {sheet, name};
     sr.size = size;

@@ -241,14 +241,14 @@ TEST_F(TextTest, UnknownTablesStylesAndFontsFallBackAndAreReportedOnce) {
     TextBox& tb = add_text("<nostyle>HH</nostyle>");
     TextBox& other = add_text("HH");
     other.styles = "no_such_table";
-    other.object().transform().local_position = {0, 3, 0};
+    other.object().transform().set_local_position({0, 3, 0});
     StyleTable& fonts = style_library().table("font_test");
     TextStyle odd;
     odd.font = "NoSuchFontAnywhere";
     fonts.set("default", odd);
     TextBox& third = add_text("HH");
     third.styles = "font_test";
-    third.object().transform().local_position = {0, -3, 0};
+    third.object().transform().set_local_position({0, -3, 0});
     for (int i = 0; i < 3; ++i) {
         tb.first_visible_char = i;  // new pictures each time
         render();

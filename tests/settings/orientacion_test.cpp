@@ -153,7 +153,7 @@ public:
         if (stored) store.set(keys::DEV_POS, *stored);
         world.register_scene("ruleta", [](World& w) {
             GameObject& cam = w.create("Main Camera");
-            cam.transform().local_position = {0, 0, -10};
+            cam.transform().set_local_position({0, 0, -10});
             cam.add<Camera>().size = 5;
             w.create("accelerometro").add<ORIENTACION>().curva = AnimationCurve::linear(0, 0, 1, 1);
         });

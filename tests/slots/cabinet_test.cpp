@@ -141,13 +141,13 @@ TEST(Cabinet, PaytableBoxesStandWhereTheMachineWantsThem) {
         }
         const Transform& t = screen->world.find(("PAY" + std::to_string(c.box)).c_str())->transform();
         const std::string where = "machine " + std::to_string(c.machine) + " box " + std::to_string(c.box);
-        EXPECT_NEAR(t.local_position.x, c.at.x, 1e-5) << where;
-        EXPECT_NEAR(t.local_position.y, c.at.y, 1e-5) << where;
-        EXPECT_NEAR(t.local_position.z, 0, 1e-6) << where;
+        EXPECT_NEAR(t.local_position().x, c.at.x, 1e-5) << where;
+        EXPECT_NEAR(t.local_position().y, c.at.y, 1e-5) << where;
+        EXPECT_NEAR(t.local_position().z, 0, 1e-6) << where;
         const float turned = t.local_euler().z;
         EXPECT_NEAR(turned > 180 ? turned - 360 : turned, c.degrees, 1e-3) << where;
-        EXPECT_NEAR(t.local_scale.x, c.scale.x, 1e-6) << where;
-        EXPECT_NEAR(t.local_scale.y, c.scale.y, 1e-6) << where;
+        EXPECT_NEAR(t.local_scale().x, c.scale.x, 1e-6) << where;
+        EXPECT_NEAR(t.local_scale().y, c.scale.y, 1e-6) << where;
     }
     // Boxes a machine has no place for are left alone and unturned.
     EXPECT_FALSE(pay_placement(9, 9).has_value());
@@ -226,7 +226,7 @@ TEST(Cabinet, ThePaylinesButtonTurnsMachineEightsSignBehindTheCover) {
     EXPECT_FALSE(c.girandopantalla);
     EXPECT_EQ(c.s_maq[7]->sprite, lines);
     EXPECT_EQ(c.pantalla->color.a, 0) << "the cover is clear again";
-    const Vec3 front = c.pantalla_real->transform().local_position;
+    const Vec3 front = c.pantalla_real->transform().local_position();
     EXPECT_NEAR(front.y, 2.401f, 1e-6);
     EXPECT_NEAR(front.z, 5.7f, 1e-6);
     EXPECT_LT(c.pantalla_real->transform().position().z, values_z) << "the paylines hide the values";
@@ -235,7 +235,7 @@ TEST(Cabinet, ThePaylinesButtonTurnsMachineEightsSignBehindTheCover) {
     screen.platform.run_seconds(1.5);
     EXPECT_FALSE(c.verpayline);
     EXPECT_EQ(c.s_maq[7]->sprite, paytable);
-    EXPECT_NEAR(c.pantalla_real->transform().local_position.z, 6.0f, 1e-6);
+    EXPECT_NEAR(c.pantalla_real->transform().local_position().z, 6.0f, 1e-6);
 }
 
 TEST(Cabinet, OtherMachinesIgnoreThePaylinesToggle) {
@@ -243,7 +243,7 @@ TEST(Cabinet, OtherMachinesIgnoreThePaylinesToggle) {
         SlotScreen screen(id);
         CARGARMAQUINA& c = loader(screen);
         const SpriteRef sign = c.s_maq[7]->sprite;
-        const Vec3 sign_at = c.pantalla_real->transform().local_position;
+        const Vec3 sign_at = c.pantalla_real->transform().local_position();
         tap(screen,
             on_screen(screen, screen.world.find("CABINA")->transform().position() + Vec3{1.72f, -2.05f, 0}));
         c.CAMBIARPANTALLA();
@@ -251,7 +251,7 @@ TEST(Cabinet, OtherMachinesIgnoreThePaylinesToggle) {
         EXPECT_FALSE(c.verpayline) << "machine " << id;
         EXPECT_FALSE(c.girandopantalla) << "machine " << id;
         EXPECT_EQ(c.s_maq[7]->sprite, sign) << "machine " << id;
-        EXPECT_EQ(c.pantalla_real->transform().local_position, sign_at) << "machine " << id;
+        EXPECT_EQ(c.pantalla_real->transform().local_position(), sign_at) << "machine " << id;
         EXPECT_EQ(c.pantalla->color.a, 0) << "machine " << id;
     }
 }

@@ -39,18 +39,18 @@ struct TurningScreen : SlotScreen {
 };
 
 float roll(const GameObject& o) {
-    const float z = o.transform().local_rotation.to_euler().z;
+    const float z = o.transform().local_rotation().to_euler().z;
     return z > 180 ? z - 360 : z;
 }
 
 void expect_placed(GameObject& o, Vec3 position, Vec3 scale) {
     const Transform& t = o.transform();
-    EXPECT_NEAR(t.local_position.x, position.x, kEps) << o.name();
-    EXPECT_NEAR(t.local_position.y, position.y, kEps) << o.name();
-    EXPECT_NEAR(t.local_position.z, position.z, kEps) << o.name();
-    EXPECT_NEAR(t.local_scale.x, scale.x, kEps) << o.name();
-    EXPECT_NEAR(t.local_scale.y, scale.y, kEps) << o.name();
-    EXPECT_NEAR(t.local_scale.z, scale.z, kEps) << o.name();
+    EXPECT_NEAR(t.local_position().x, position.x, kEps) << o.name();
+    EXPECT_NEAR(t.local_position().y, position.y, kEps) << o.name();
+    EXPECT_NEAR(t.local_position().z, position.z, kEps) << o.name();
+    EXPECT_NEAR(t.local_scale().x, scale.x, kEps) << o.name();
+    EXPECT_NEAR(t.local_scale().y, scale.y, kEps) << o.name();
+    EXPECT_NEAR(t.local_scale().z, scale.z, kEps) << o.name();
 }
 
 void expect_landscape_panels(TurningScreen& s) {
@@ -120,12 +120,12 @@ TEST(SlotLayout, TheBlendAdvancesAFifthOfAStepEveryHundredthOfASecondAndRollsThe
     s.platform.run_frames(1);  // the change starts: t = 0
     SLOT_C& slotc = s.slotc();
     ASSERT_TRUE(slotc.girandopantalla);
-    EXPECT_NEAR(s.obj("FADE").transform().local_position.y, 5.33f, kEps);
+    EXPECT_NEAR(s.obj("FADE").transform().local_position().y, 5.33f, kEps);
     s.platform.run_frames(10);  // t = 0.5
     EXPECT_TRUE(slotc.girandopantalla);
-    EXPECT_NEAR(s.obj("FADE").transform().local_position.y, (5.33f + 1.2f) / 2, kEps);
-    EXPECT_NEAR(s.obj("MARCADOR").transform().local_scale.x, 0.9f, kEps);
-    EXPECT_NEAR(s.obj("Main Camera").transform().local_position.x, -0.375f, kEps);
+    EXPECT_NEAR(s.obj("FADE").transform().local_position().y, (5.33f + 1.2f) / 2, kEps);
+    EXPECT_NEAR(s.obj("MARCADOR").transform().local_scale().x, 0.9f, kEps);
+    EXPECT_NEAR(s.obj("Main Camera").transform().local_position().x, -0.375f, kEps);
     EXPECT_NEAR(roll(s.obj("Main Camera")), 45, 1e-2f);
     EXPECT_NEAR(s.camera().size, (4.8f + 4.8f * 960 / 540) / 2, kEps);
     s.platform.run_frames(11);  // t = 1.05, the last placement
@@ -157,7 +157,7 @@ TEST(SlotLayout, BackUprightWithThePanelsHiddenHidesThemAtOnceAndLeavesThemWhere
     s.platform.run_frames(1);
     EXPECT_FALSE(s.obj("INFO").active_self());
     EXPECT_FALSE(s.obj("torneo_float").active_self());
-    EXPECT_NEAR(s.obj("FADE").transform().local_position.y, 1.2f, kEps);  // the blend has only begun
+    EXPECT_NEAR(s.obj("FADE").transform().local_position().y, 1.2f, kEps);  // the blend has only begun
     s.platform.run_seconds(0.6);
     EXPECT_TRUE(s.slotc().POSICION_VERTICAL);
     expect_placed(s.obj("FADE"), {0.73f, 5.33f, 0.35f}, {10, 1.775f, 1});

@@ -228,7 +228,7 @@ TEST(SlotScreen, MachineSevenHydraBonusIsPlayedAndItsCashCreditedOnce) {
     screen.platform.run_frames(1);  // its start
     // The line's value, row 4 of machine 7 (2.5), is the base in coins: 2.5 x 25 = 62.5, rounded to 62.
     EXPECT_EQ(bonus->cashbase, 62);
-    ASSERT_TRUE(screen.run_until([&] { return bonus->BOX[1]->transform().local_scale.x > 0.9f; }, 10));
+    ASSERT_TRUE(screen.run_until([&] { return bonus->BOX[1]->transform().local_scale().x > 0.9f; }, 10));
     EXPECT_TRUE(screen.get<ORIENTACION>("accelerometro").bloqueo) << "the screen does not turn mid-bonus";
     bonus->click("BOX2");
     ASSERT_TRUE(screen.run_until([&] { return bonus->GOLPES > 0 && bonus->BOX_PAS2->active_self(); }, 10));
