@@ -129,9 +129,12 @@ Vec3 Transform::lossy_scale() const {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::active_in_hierarchy() const {
-    if (template_) return false;
-    if (active_epoch_ == world_->hierarchy_epoch_) return active_cached_;
+GameObject::GameObject(World& w, std::uint64_t id, std::string name)
+    : world_(&w), hierarchy_epoch_(&w.hierarchy_epoch_), name_(std::move(name)), id_(id) {
+    transform_.owner_ = this;
+}
+
+bool GameObject::refresh_active() const {
     bool on = true;
     for (const GameObject* o = this; o; o = o->parent_) {
         if (!o->active_) {

@@ -84,7 +84,11 @@ public:
 
     bool active_self() const { return active_; }
     // Cached until any object's active flag or parent changes.
-    bool active_in_hierarchy() const;
+    bool active_in_hierarchy() const {
+        if (template_) return false;
+        if (active_epoch_ == *hierarchy_epoch_) return active_cached_;
+        return refresh_active();
+    }
     // Deactivating stops the sequences of every component that stops being active.
     void set_active(bool on);
     bool is_template() const { return template_; }
@@ -130,13 +134,13 @@ public:
 
 private:
     friend class World;
-    GameObject(World& w, std::uint64_t id, std::string name) : world_(&w), name_(std::move(name)), id_(id) {
-        transform_.owner_ = this;
-    }
+    GameObject(World& w, std::uint64_t id, std::string name);
+    bool refresh_active() const;
     void attach(std::unique_ptr<Component> c);
     void stop_inactive_sequences();
 
     World* world_;
+    const std::uint64_t* hierarchy_epoch_;  // the world's: read here so the cached answer needs no call
     std::string name_;
     std::uint64_t id_;
     bool active_ = true;
