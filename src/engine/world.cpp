@@ -258,7 +258,8 @@ void World::step(double dt) {
     std::vector<Component*>& to_update = update_scratch_;
     to_update.assign(started_.begin(), started_.end());
     for (Component* c : to_update) {
-        if (c->active_and_enabled()) c->update();
+        // active_and_enabled, read here without a call: most frames update a few hundred components.
+        if (c->enabled && c->object_ && c->object_->active_in_hierarchy()) c->update();
     }
 
     runner_.resume_due();
