@@ -398,7 +398,8 @@ void World::run_sensors() {
     for (std::size_t i = 0; i < pl.size(); ++i) {
         if (pl[i].active && !listed[i]) sweep[pl[i].is_3d ? 1 : 0].push_back(i);
     }
-    std::vector<std::pair<Collider*, Collider*>> now;
+    thread_local std::vector<std::pair<Collider*, Collider*>> now;
+    now.clear();
     auto consider = [&](std::size_t i, std::size_t j) {
         const PlacedCollider& t = pl[i];
         const PlacedCollider& o = pl[j];
@@ -471,6 +472,8 @@ void World::run_sensors() {
         }
         for (std::size_t j : mine) consider(i, j);
     }
+    // Most frames nothing comes or goes.
+    if (now == overlapping_) return;
     // Sorted copies answer "was this pair there" without a scan per pair; the events keep list order.
     using Pair = std::pair<Collider*, Collider*>;
     std::vector<Pair> now_sorted(now), before_sorted(overlapping_);
@@ -486,7 +489,7 @@ void World::run_sensors() {
     for (const auto& p : now) {
         if (!contains(before_sorted, p)) enters.push_back(p);
     }
-    overlapping_ = std::move(now);
+    overlapping_ = now;
     // A handler may destroy or hide colliders; a pair whose collider left the registry is skipped.
     auto alive = [this](Collider* c) {
         return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
