@@ -147,6 +147,16 @@ void SdlCanvas::draw_sprite(const DrawItem& item, const SDL_Rect& clip) {
     }
 }
 
+void SdlCanvas::draw_clipped(const DrawItem& item, const SDL_Rect& bounds, SDL_Rect& current) {
+    const SDL_Rect clip = intersect(pixel_rect(item.clip), bounds);
+    if (clip.w <= 0 || clip.h <= 0) return;
+    if (!SDL_RectEquals(&clip, &current)) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+        current = clip;
+    }
+    draw_item(item, clip);
+}
+
 void SdlCanvas::draw_item(const DrawItem& item, const SDL_Rect& clip) {
     if (item.kind == DrawItem::Kind::Sprite && item.sprite) {
         draw_sprite(item, clip);
@@ -216,14 +226,7 @@ bool SdlCanvas::compose(const std::vector<DrawItem>& items, std::size_t begin, s
     const SDL_Rect local{0, 0, area.w, area.h};
     SDL_Rect current{};
     for (std::size_t k = begin; k < end; ++k) {
-        const DrawItem item = shifted(items[k], -area.x, -area.y);
-        const SDL_Rect clip = intersect(pixel_rect(item.clip), local);
-        if (clip.w <= 0 || clip.h <= 0) continue;
-        if (!SDL_RectEquals(&clip, &current)) {
-            SDL_RenderSetClipRect(renderer_, &clip);
-            current = clip;
-        }
-        draw_item(item, clip);
+        draw_clipped(shifted(items[k], -area.x, -area.y), local, current);
     }
     out.bytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
     if (clear) {
@@ -333,27 +336,11 @@ void SdlCanvas::draw_pass(std::size_t index, const CameraPass& pass, const SDL_R
                 }
             }
             clear_now();
-            for (; i < j; ++i) {
-                const DrawItem& item = pass.items[i];
-                const SDL_Rect clip = intersect(pixel_rect(item.clip), viewport);
-                if (clip.w <= 0 || clip.h <= 0) continue;
-                if (!SDL_RectEquals(&clip, &current)) {
-                    SDL_RenderSetClipRect(renderer_, &clip);
-                    current = clip;
-                }
-                draw_item(item, clip);
-            }
+            for (; i < j; ++i) draw_clipped(pass.items[i], viewport, current);
             continue;
         }
         clear_now();
-        const DrawItem& item = pass.items[i++];
-        const SDL_Rect clip = intersect(pixel_rect(item.clip), viewport);
-        if (clip.w <= 0 || clip.h <= 0) continue;
-        if (!SDL_RectEquals(&clip, &current)) {
-            SDL_RenderSetClipRect(renderer_, &clip);
-            current = clip;
-        }
-        draw_item(item, clip);
+        draw_clipped(pass.items[i++], viewport, current);
     }
     clear_now();
 }

@@ -61,6 +61,9 @@ private:
     void draw_pass(std::size_t index, const CameraPass& pass, const SDL_Rect& viewport);
     // One item, its clip already set on the renderer.
     void draw_item(const DrawItem& item, const SDL_Rect& clip);
+    // One item clipped to its own clip inside `bounds`; `current` is the clip last set on the renderer,
+    // so a run of items sharing a clip sets it once.
+    void draw_clipped(const DrawItem& item, const SDL_Rect& bounds, SDL_Rect& current);
     void draw_sprite(const DrawItem& item, const SDL_Rect& clip);
     bool copy_fitted(const DrawItem& item, const SDL_Rect& clip, float screen_scale);
     void copy(const SpriteTextures::Fitted& f, const SDL_Rect& rect, const DrawItem& item);
