@@ -47,6 +47,17 @@ bool CameraView::contains(Vec2 p) const {
            p.y < viewport.y + viewport.h;
 }
 
+CornerExtent corner_extent(const Vec2 (&c)[4]) {
+    CornerExtent e{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec2& p : c) {
+        e.x0 = std::min(e.x0, p.x);
+        e.x1 = std::max(e.x1, p.x);
+        e.y0 = std::min(e.y0, p.y);
+        e.y1 = std::max(e.y1, p.y);
+    }
+    return e;
+}
+
 namespace {
 
 struct Pending {
@@ -57,14 +68,8 @@ struct Pending {
 };
 
 ScreenRect bounds(const Vec2 (&c)[4]) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    const CornerExtent e = corner_extent(c);
+    return {e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0};
 }
 
 bool intersects(const ScreenRect& a, const ScreenRect& b) {

@@ -17,6 +17,12 @@ struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;  // pixels, origin top left
 };
 
+// The smallest and largest x and y of a quad's four corners.
+struct CornerExtent {
+    float x0, y0, x1, y1;
+};
+CornerExtent corner_extent(const Vec2 (&c)[4]);
+
 struct DrawItem {
     enum class Kind { Sprite, Text } kind = Kind::Sprite;
     // Screen corners of the drawn area: bottom-left, bottom-right, top-right, top-left of the picture.

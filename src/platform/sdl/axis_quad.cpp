@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw_list.h"
+
 namespace zel::sdl {
 namespace {
 
@@ -34,13 +36,7 @@ std::optional<AxisQuad> axis_quad(const Vec2 (&c)[4], bool flip_x, bool flip_y, 
     } else {
         return std::nullopt;
     }
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = corner_extent(c);
     if (x1 - x0 > static_cast<float>(max_side) || y1 - y0 > static_cast<float>(max_side)) return std::nullopt;
     // Edges rounded to the nearest pixel boundary; a sliver thinner than a pixel still shows one pixel.
     const int px0 = static_cast<int>(std::lround(x0)), py0 = static_cast<int>(std::lround(y0));

@@ -178,13 +178,7 @@ SDL_Rect SdlCanvas::run_area(const std::vector<DrawItem>& items, std::size_t beg
         } else {
             std::copy(std::begin(item.corners), std::end(item.corners), c);
         }
-        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-        for (const Vec2& p : c) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
+        const auto [x0, y0, x1, y1] = corner_extent(c);
         if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
             return viewport;
         // A pixel of margin for edges the rasteriser rounds outwards.
