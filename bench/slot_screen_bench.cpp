@@ -2,35 +2,12 @@
 // (auto-spin in virtual time, as a simulation through the game's own behaviours would run them).
 #include <benchmark/benchmark.h>
 
-#include "engine/world.h"
-#include "platform/headless/headless_platform.h"
-#include "scenes/slot_scene.h"
-#include "session/game_session.h"
+#include "bench/spinning_slot_screen.h"
 #include "slots/slot_1.h"
-#include "slots/slot_c.h"
-#include "state/balance.h"
-#include "state/keys.h"
-#include "state/pref_store.h"
 
 namespace {
 
-struct Screen {
-    explicit Screen(int machine) : store(session.store()), world(session.world()), platform(world) {
-        store.set(zel::keys::V0017, machine);
-        store.set(zel::keys::V003, 1);  // an existing player: the lobby does not seed a first launch
-        zel::write_balance(store, 1'000'000'000);
-        world.load_scene(zel::kSlotScene);
-        platform.run_frames(30);
-        slotc = world.find("SLOTS")->get<zel::SLOT_C>();
-        slotc->SPIN_HOLD = true;
-        slotc->spin();
-    }
-    zel::GameSession session;
-    zel::PrefStore& store;
-    zel::World& world;
-    zel::HeadlessPlatform platform;
-    zel::SLOT_C* slotc = nullptr;
-};
+using Screen = zel::bench::SpinningSlotScreen;
 
 void BM_SlotScreenFrame(benchmark::State& state) {
     Screen s(static_cast<int>(state.range(0)));

@@ -2,32 +2,14 @@
 // own, and a frame with and without one taken after it (what a replay that checks every frame pays).
 #include <benchmark/benchmark.h>
 
+#include "bench/spinning_slot_screen.h"
 #include "engine/state_hash.h"
-#include "engine/world.h"
-#include "platform/headless/headless_platform.h"
-#include "scenes/slot_scene.h"
-#include "session/game_session.h"
-#include "slots/slot_c.h"
-#include "state/balance.h"
-#include "state/keys.h"
 
 namespace {
 
-struct Screen {
-    explicit Screen(int machine) : world(session.world()), platform(world) {
-        session.store().set(zel::keys::V0017, machine);
-        session.store().set(zel::keys::V003, 1);  // an existing player: no first-launch popup
-        zel::write_balance(session.store(), 1'000'000'000);
-        world.load_scene(zel::kSlotScene);
-        platform.run_frames(30);
-        auto* slotc = world.find("SLOTS")->get<zel::SLOT_C>();
-        slotc->SPIN_HOLD = true;
-        slotc->spin();
-        platform.run_frames(10);
-    }
-    zel::GameSession session;
-    zel::World& world;
-    zel::HeadlessPlatform platform;
+// A few frames into the spin, so the wheels are turning when the digest is taken.
+struct Screen : zel::bench::SpinningSlotScreen {
+    explicit Screen(int machine) : SpinningSlotScreen(machine) { platform.run_frames(10); }
 };
 
 void BM_StateHash(benchmark::State& state) {
