@@ -1,0 +1,299 @@
+#include "server/storage/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zel::server {
+namespace {
+
+bool retryable(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+[[noreturn]] void fail(sqlite3* db, int rc, std::string_view doing) {
+    std::string why = std::string(doing) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (retryable(rc)) throw RetryableError(why);
+    throw DatabaseError(why);
+}
+
+// One open connection with its prepared statements, used by one transaction at a time.
+class Connection {
+public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+        if (db_) sqlite3_close_v2(db_);
+    }
+
+    bool open(const std::string& path, const SqliteOptions& options, std::string* error) {
+        int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            if (error) *error = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+            return false;
+        }
+        sqlite3_busy_timeout(db_, options.busy_timeout_ms);
+        sqlite3_extended_result_codes(db_, 1);
+        try {
+            // Reading the journal mode also proves the file is a database.
+            plain("PRAGMA journal_mode=WAL");
+            plain("PRAGMA synchronous=NORMAL");
+            plain("PRAGMA foreign_keys=ON");
+        } catch (const DatabaseError& e) {
+            if (error) *error = path + ": " + e.what();
+            return false;
+        }
+        return true;
+    }
+
+    void plain(const char* sql) {
+        char* message = nullptr;
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            std::string why = std::string(sql) + ": " + (message ? message : sqlite3_errstr(rc));
+            sqlite3_free(message);
+            if (retryable(rc)) throw RetryableError(why);
+            throw DatabaseError(why);
+        }
+    }
+
+    Rows exec(std::string_view sql, const std::vector<Value>& params, std::int64_t& changes) {
+        sqlite3_stmt* stmt = prepared(sql);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size())) {
+            throw DatabaseError("statement wants " + std::to_string(sqlite3_bind_parameter_count(stmt)) +
+                                " parameters, given " + std::to_string(params.size()) + ": " +
+                                std::string(sql));
+        }
+        for (std::size_t i = 0; i < params.size(); ++i) bind(stmt, static_cast<int>(i) + 1, params[i]);
+        Rows rows;
+        for (;;) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) {
+                sqlite3_reset(stmt);
+                fail(db_, rc, sql);
+            }
+            int columns = sqlite3_column_count(stmt);
+            std::vector<Value> values;
+            values.reserve(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c) values.push_back(column(stmt, c));
+            rows.emplace_back(std::move(values));
+        }
+        sqlite3_reset(stmt);
+        changes = sqlite3_changes64(db_);
+        return rows;
+    }
+
+    bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+private:
+    sqlite3_stmt* prepared(std::string_view sql) {
+        std::string key(sql);
+        auto found = statements_.find(key);
+        if (found != statements_.end()) return found->second;
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &stmt, &tail);
+        if (rc != SQLITE_OK) fail(db_, rc, key);
+        if (!stmt) throw DatabaseError("empty statement");
+        if (tail && *tail) {
+            std::string_view rest(tail);
+            if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+                sqlite3_finalize(stmt);
+                throw DatabaseError("one statement per exec: " + key);
+            }
+        }
+        statements_.emplace(std::move(key), stmt);
+        return stmt;
+    }
+
+    static void bind(sqlite3_stmt* stmt, int index, const Value& value) {
+        int rc = SQLITE_OK;
+        if (std::holds_alternative<std::monostate>(value)) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (auto* i = std::get_if<std::int64_t>(&value)) {
+            rc = sqlite3_bind_int64(stmt, index, *i);
+        } else if (auto* d = std::get_if<double>(&value)) {
+            rc = sqlite3_bind_double(stmt, index, *d);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK) fail(sqlite3_db_handle(stmt), rc, "binding a parameter");
+    }
+
+    static Value column(sqlite3_stmt* stmt, int c) {
+        switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                return static_cast<std::int64_t>(sqlite3_column_int64(stmt, c));
+            case SQLITE_FLOAT:
+                return sqlite3_column_double(stmt, c);
+            case SQLITE_NULL:
+                return Value{};
+            default: {
+                const auto* text = sqlite3_column_text(stmt, c);
+                int bytes = sqlite3_column_bytes(stmt, c);
+                return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+            }
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+class SqliteDatabase;
+
+class SqliteTransaction final : public Transaction {
+public:
+    SqliteTransaction(SqliteDatabase& owner, std::unique_ptr<Connection> connection,
+                      std::unique_lock<std::mutex> writer_lock, bool read_only)
+        : owner_(owner),
+          connection_(std::move(connection)),
+          writer_lock_(std::move(writer_lock)),
+          read_only_(read_only) {}
+    ~SqliteTransaction() override;
+
+    Rows exec(std::string_view sql, const std::vector<Value>& params) override {
+        if (!connection_) throw DatabaseError("transaction already finished");
+        try {
+            return connection_->exec(sql, params, changes_);
+        } catch (const DatabaseError&) {
+            finish(false);
+            throw;
+        }
+    }
+    std::int64_t changes() const override { return changes_; }
+    void commit() override {
+        if (!connection_) throw DatabaseError("transaction already finished");
+        try {
+            connection_->plain("COMMIT");
+        } catch (const DatabaseError&) {
+            finish(false);
+            throw;
+        }
+        finish(true);
+    }
+    void rollback() override {
+        if (connection_) finish(false);
+    }
+
+private:
+    void finish(bool committed);
+
+    SqliteDatabase& owner_;
+    std::unique_ptr<Connection> connection_;
+    std::unique_lock<std::mutex> writer_lock_;
+    bool read_only_;
+    std::int64_t changes_ = 0;
+};
+
+class SqliteDatabase final : public Database {
+public:
+    SqliteDatabase(std::string path, SqliteOptions options) : path_(std::move(path)), options_(options) {}
+
+    bool start(std::string* error) {
+        writer_ = std::make_unique<Connection>();
+        return writer_->open(path_, options_, error);
+    }
+
+    Dialect dialect() const override { return Dialect::Sqlite; }
+    std::string describe() const override { return "sqlite:" + path_; }
+
+    std::unique_ptr<Transaction> begin(TransactionMode mode) override {
+        if (mode == TransactionMode::ReadWrite) {
+            std::unique_lock<std::mutex> lock(writer_mutex_);
+            auto connection = std::move(writer_);
+            try {
+                connection->plain("BEGIN IMMEDIATE");
+            } catch (...) {
+                writer_ = std::move(connection);
+                throw;
+            }
+            return std::make_unique<SqliteTransaction>(*this, std::move(connection), std::move(lock), false);
+        }
+        auto connection = take_reader();
+        try {
+            connection->plain("BEGIN");
+        } catch (...) {
+            give_back(std::move(connection), true);
+            throw;
+        }
+        return std::make_unique<SqliteTransaction>(*this, std::move(connection), std::unique_lock<std::mutex>(),
+                                                   true);
+    }
+
+    void give_back(std::unique_ptr<Connection> connection, bool read_only) {
+        if (!read_only) {
+            writer_ = std::move(connection);  // the caller still holds writer_mutex_
+            return;
+        }
+        std::lock_guard<std::mutex> lock(readers_mutex_);
+        readers_.push_back(std::move(connection));
+    }
+
+private:
+    std::unique_ptr<Connection> take_reader() {
+        {
+            std::lock_guard<std::mutex> lock(readers_mutex_);
+            if (!readers_.empty()) {
+                auto connection = std::move(readers_.back());
+                readers_.pop_back();
+                return connection;
+            }
+        }
+        auto connection = std::make_unique<Connection>();
+        std::string error;
+        if (!connection->open(path_, options_, &error)) throw DatabaseError(error);
+        connection->plain("PRAGMA query_only=1");
+        return connection;
+    }
+
+    std::string path_;
+    SqliteOptions options_;
+    std::mutex writer_mutex_;
+    std::unique_ptr<Connection> writer_;
+    std::mutex readers_mutex_;
+    std::vector<std::unique_ptr<Connection>> readers_;
+};
+
+SqliteTransaction::~SqliteTransaction() {
+    if (connection_) finish(false);
+}
+
+void SqliteTransaction::finish(bool committed) {
+    if (!committed && connection_->in_transaction()) {
+        try {
+            connection_->plain("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // The connection is unusable only if SQLite could not roll back; the next BEGIN says so.
+        }
+    }
+    owner_.give_back(std::move(connection_), read_only_);
+    connection_.reset();
+    if (writer_lock_.owns_lock()) writer_lock_.unlock();
+}
+
+}  // namespace
+
+std::unique_ptr<Database> open_sqlite_database(const std::string& path, std::string* error,
+                                               const SqliteOptions& options) {
+    if (path.empty()) {
+        if (error) *error = "empty database path";
+        return nullptr;
+    }
+    auto db = std::make_unique<SqliteDatabase>(path, options);
+    if (!db->start(error)) return nullptr;
+    return db;
+}
+
+}  // namespace zel::server

@@ -1,0 +1,23 @@
+// The game server's SQLite backend: one file in WAL mode, every write transaction on one writer
+// connection (so a process serialises its writers instead of letting them fight for the lock) taken with
+// BEGIN IMMEDIATE, and a pool of reader connections that see a snapshot beside it. Other processes on
+// the same file wait for the lock up to the busy time-out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "server/storage/database.h"
+
+namespace zel::server {
+
+struct SqliteOptions {
+    int busy_timeout_ms = 5000;
+};
+
+// Opens (creating when missing) the database file at `path`. Null, with the reason in *error, when the
+// file cannot be opened or is not a database.
+std::unique_ptr<Database> open_sqlite_database(const std::string& path, std::string* error,
+                                               const SqliteOptions& options = {});
+
+}  // namespace zel::server

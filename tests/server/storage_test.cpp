@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "server/storage/database.h"
+#include "server/storage/migrations.h"
+
+namespace zel::server {
+namespace {
+
+std::string temp_db(const char* name) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("zelvano_storage_" + std::to_string(getpid()) + "_" + name + ".db");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    return path.string();
+}
+
+const std::vector<Migration> two_steps = {
+    {1, {"CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, uses INTEGER NOT NULL)"}, {}},
+    {2, {"ALTER TABLE item ADD COLUMN price REAL NOT NULL DEFAULT 0"}, {}},
+};
+
+TEST(SqliteStorage, MigratesAnEmptyFileAndOnlyCatchesUpOnReopen) {
+    std::string path = temp_db("migrate");
+    std::string error;
+    {
+        auto db = open_database("sqlite:" + path, &error);
+        ASSERT_TRUE(db) << error;
+        EXPECT_EQ(schema_version(*db), 0);
+        EXPECT_EQ(migrate(*db, {two_steps[0]}), 1);
+        run_transaction(*db, TransactionMode::ReadWrite, [](Transaction& tx) {
+            tx.exec("INSERT INTO item (name, uses) VALUES (?, ?)", {std::string("kept"), std::int64_t{3}});
+        });
+    }
+    auto db = open_database("sqlite:" + path, &error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_EQ(migrate(*db, two_steps), 2);
+    EXPECT_EQ(migrate(*db, two_steps), 2);  // nothing left to run
+    auto tx = db->begin(TransactionMode::ReadOnly);
+    Rows rows = tx->exec("SELECT name, uses, price FROM item");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text_at(0), "kept");
+    EXPECT_EQ(rows[0].int_at(1), 3);
+    EXPECT_EQ(rows[0].real_at(2), 0.0);
+    tx.reset();
+    // A file written by a newer program is left alone.
+    EXPECT_THROW(migrate(*db, {two_steps[0]}), DatabaseError);
+}
+
+TEST(SqliteStorage, RefusesWhatIsNotADatabase) {
+    std::string path = temp_db("garbage");
+    std::ofstream(path) << std::string(4096, 'x');
+    std::string error;
+    EXPECT_FALSE(open_database("sqlite:" + path, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(open_database("mysql://nowhere", &error));
+    EXPECT_FALSE(open_database("postgresql://localhost/zelvano", &error));
+    EXPECT_NE(error.find("not built"), std::string::npos);
+}
+
+TEST(SqliteStorage, ConflictsReturningAndFailedStatementsRollBack) {
+    std::string error;
+    auto db = open_database("sqlite:" + temp_db("conflict"), &error);
+    ASSERT_TRUE(db) << error;
+    migrate(*db, two_steps);
+    run_transaction(*db, TransactionMode::ReadWrite, [](Transaction& tx) {
+        Rows first = tx.exec("INSERT INTO item (name, uses) VALUES (?, 0) ON CONFLICT (name) DO NOTHING RETURNING id",
+                             {std::string("a")});
+        EXPECT_EQ(first.size(), 1u);
+        Rows again = tx.exec(
+            "INSERT INTO item (name, uses) VALUES (?, 0) ON CONFLICT (name) DO NOTHING RETURNING id",
+            {std::string("a")});
+        EXPECT_TRUE(again.empty());
+    });
+    {
+        auto tx = db->begin(TransactionMode::ReadWrite);
+        tx->exec("UPDATE item SET uses = 9");
+        EXPECT_THROW(tx->exec("INSERT INTO nowhere VALUES (1)"), DatabaseError);
+        EXPECT_THROW(tx->commit(), DatabaseError);  // finished by the failure
+    }
+    auto tx = db->begin(TransactionMode::ReadOnly);
+    EXPECT_EQ(tx->exec("SELECT uses FROM item")[0].int_at(0), 0);
+    EXPECT_THROW(tx->exec("UPDATE item SET uses = 1"), DatabaseError);  // a reader cannot write
+    auto other = db->begin(TransactionMode::ReadOnly);
+    EXPECT_THROW(other->exec("SELECT ?", {}), DatabaseError);  // parameters must match
+}
+
+// Two openers of one file stand for two server processes: a bounded counter taken by a conditional update
+// gives out exactly its uses however the writers interleave.
+TEST(SqliteStorage, ConditionalUpdateIsRaceSafeAcrossConnections) {
+    std::string path = temp_db("race");
+    std::string error;
+    auto a = open_database("sqlite:" + path, &error);
+    auto b = open_database("sqlite:" + path, &error);
+    ASSERT_TRUE(a && b) << error;
+    migrate(*a, two_steps);
+    run_transaction(*a, TransactionMode::ReadWrite,
+                    [](Transaction& tx) { tx.exec("INSERT INTO item (name, uses) VALUES ('c', 0)"); });
+    std::atomic<int> won{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            Database& db = t % 2 ? *a : *b;
+            for (int i = 0; i < 20; ++i) {
+                run_transaction(db, TransactionMode::ReadWrite, [&](Transaction& tx) {
+                    tx.exec("UPDATE item SET uses = uses + 1 WHERE name = 'c' AND uses < 50");
+                    if (tx.changes() == 1) ++won;
+                });
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(won.load(), 50);
+}
+
+TEST(StorageRow, ReadsConvertOnlyWhenUnambiguous) {
+    Row row({std::string("42"), 2.0, 2.5, std::string("word"), Value{}});
+    EXPECT_EQ(row.int_at(0), 42);
+    EXPECT_EQ(row.int_at(1), 2);
+    EXPECT_THROW(row.int_at(2), DatabaseError);
+    EXPECT_THROW(row.int_at(3), DatabaseError);
+    EXPECT_EQ(row.text_at(2), "2.5");
+    EXPECT_EQ(row.int_at(4), 0);
+    EXPECT_FALSE(row.optional_int_at(4));
+    EXPECT_THROW(row.at(5), DatabaseError);
+}
+
+}  // namespace
+}  // namespace zel::server
