@@ -1,0 +1,26 @@
+// Keys of the game server's answers that both sides name: the server writes them, the client's
+// dispatcher applies them. Keys the client does not know are ignored, so the server may add any.
+#pragma once
+
+#include <string_view>
+
+namespace zel::protocol::key {
+
+inline constexpr std::string_view kIdUser = "ID_USER";
+// The player's credential, right after "ID_USER" in the account answer: 64 hex digits.
+inline constexpr std::string_view kToken = "TOKEN";
+inline constexpr std::string_view kUserPaid = "USERPAID";
+inline constexpr std::string_view kInfoBd = "INFO_BD";
+inline constexpr std::string_view kTimeServer = "TIME_SERVER";
+inline constexpr std::string_view kRestar = "RESTAR";
+inline constexpr std::string_view kAcceso = "acceso";
+inline constexpr std::string_view kHoy = "HOY";
+inline constexpr std::string_view kCodeValor = "CODE_VALOR";
+inline constexpr std::string_view kCodeOk = "CODE_OK";
+inline constexpr std::string_view kCoupon = "COUPON";
+inline constexpr std::string_view kDataRenew = "DATA_RENEW";
+// A completed purchase recorded now, or one the server already had; the value is the transaction id.
+inline constexpr std::string_view kPurchaseOk = "PURCHASE_OK";
+inline constexpr std::string_view kPurchaseSeen = "PURCHASE_SEEN";
+
+}  // namespace zel::protocol::key
