@@ -1,10 +1,12 @@
 #include "app/zelvano/device_commands.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/zelvano/driver.h"
+#include "engine/audio.h"
 #include "engine/game_object.h"
 #include "engine/render_components.h"
 #include "platform/headless/headless_platform.h"
@@ -42,6 +44,27 @@ std::string orientation(World& world) {
     return layout + (camera && camera->size < 0 ? " upside-down" : " upright");
 }
 
+std::string fixed2(float v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    return text;
+}
+
+std::string describe(const AudioEvent& e) {
+    const std::string player = e.player == 0 ? "music" : "ambience";
+    switch (e.kind) {
+        case AudioEvent::Kind::Effect:
+            return "effect " + std::to_string(e.clip) + " volume " + fixed2(e.volume) + " pitch " +
+                   fixed2(e.pitch);
+        case AudioEvent::Kind::Music:
+            return player + " track " + std::to_string(e.clip) + " volume " + fixed2(e.volume) +
+                   (e.loop ? " loop" : " once");
+        case AudioEvent::Kind::Stop:
+            return player + " stop";
+    }
+    return "";
+}
+
 }  // namespace
 
 void add_device_commands(Driver& driver, HeadlessPlatform& platform) {
@@ -66,6 +89,23 @@ void add_device_commands(Driver& driver, HeadlessPlatform& platform) {
                            const std::size_t count = all.size() - *reported;
                            *reported = all.size();
                            return std::to_string(count) + (count ? " " + lengths : "");
+                       });
+    auto heard = std::make_shared<std::size_t>(0);
+    driver.add_command("sounds", "",
+                       "what the speaker was asked since the last call: count, then each effect (number, "
+                       "volume, pitch) or music change, ';' between ('2 effect 3 volume 1.00 pitch 1.00; "
+                       "music track 0 volume 0.25 loop' or '0')",
+                       [&platform, heard](const Driver::Args& a) {
+                           if (!a.words.empty()) return Driver::error("sounds", "takes no arguments");
+                           const std::vector<AudioEvent>& all = platform.audio().events;
+                           std::string list;
+                           for (std::size_t i = *heard; i < all.size(); ++i) {
+                               if (!list.empty()) list += "; ";
+                               list += describe(all[i]);
+                           }
+                           const std::size_t count = all.size() - *heard;
+                           *heard = all.size();
+                           return std::to_string(count) + (count ? " " + list : "");
                        });
 }
 

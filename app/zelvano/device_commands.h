@@ -1,5 +1,5 @@
-// Driver commands that read what the device would show or do: how the picture is turned, and the
-// vibrations the game asked the motor for.
+// Driver commands that read what the device would show or do: how the picture is turned, the sounds
+// the speaker was asked for, and the vibrations the game asked the motor for.
 #pragma once
 
 namespace zel {

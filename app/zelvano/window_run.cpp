@@ -6,6 +6,7 @@
 
 #include "app/zelvano/desktop_tilt.h"
 #include "app/zelvano/game_host.h"
+#include "app/zelvano/window_audio.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace zel {
@@ -27,6 +28,7 @@ int run_window(const Options& options) {
         std::cerr << "zelvano: cannot open a window here (no display?); try --headless\n";
         return 1;
     }
+    WindowAudio audio(session.world());
     // Without an accelerometer the window's shape and two keys tell the game how the device is held.
     DesktopTilt tilt(session.world().input(), has_accelerometer());
     int width = 0, height = 0;

@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "93f78f70b59f0c13";
+constexpr const char* kPinnedHash = "78e7023066615813";
 
 constexpr const char* kScript =
     "frames 30\n"

@@ -7,10 +7,12 @@ namespace zel {
 HeadlessPlatform::HeadlessPlatform(World& world, Vec2 screen_size) : world_(world) {
     world_.set_screen_size(screen_size);
     world_.set_service<Vibrator>(&vibrator_);
+    world_.set_service<AudioOut>(&audio_);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
     if (world_.service<Vibrator>() == &vibrator_) world_.set_service<Vibrator>(nullptr);
+    if (world_.service<AudioOut>() == &audio_) world_.set_service<AudioOut>(nullptr);
 }
 
 void HeadlessPlatform::run_frames(std::int64_t n) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/math.h"
 #include "engine/vibrator.h"
 #include "engine/world.h"
@@ -38,10 +39,13 @@ public:
 
     // Every vibration the game asked for, in milliseconds.
     const std::vector<int>& vibrations() const { return vibrator_.requests; }
+    // Every sound the game would have played, and what the music players hold now.
+    const RecordingAudio& audio() const { return audio_; }
 
 private:
     World& world_;
     RecordingVibrator vibrator_;
+    RecordingAudio audio_;
     std::int64_t frames_ = 0;
 };
 
