@@ -17,7 +17,8 @@ std::string default_sound_dir() {
 
 WindowAudio::WindowAudio(World& world, const std::string& sound_dir) : world_(world) {
     sdl::AudioFiles files;
-    for (int n = 0; n < clips::kEffects; ++n) files.effects.push_back(sound_dir + "/" + clips::effect_file(n));
+    for (int n = 0; n < clips::kEffects; ++n)
+        files.effects.push_back(sound_dir + "/" + clips::effect_file(n));
     for (int t = 0; t < clips::kTracks; ++t) files.tracks.push_back(sound_dir + "/" + clips::music_file(t));
     audio_ = std::make_unique<sdl::SdlAudio>(files);
     if (audio_->ok()) {

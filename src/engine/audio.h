@@ -46,7 +46,8 @@ public:
     }
     void play_music(int player, int track, float volume, bool loop) override {
         events.push_back({AudioEvent::Kind::Music, track, player, volume, 1, loop});
-        if (player >= 0 && player < kMusicPlayers) players[static_cast<std::size_t>(player)] = {track, volume, true, loop};
+        if (player >= 0 && player < kMusicPlayers)
+            players[static_cast<std::size_t>(player)] = {track, volume, true, loop};
     }
     void stop_music(int player) override {
         events.push_back({AudioEvent::Kind::Stop, -1, player, 0, 1, false});

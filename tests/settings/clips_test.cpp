@@ -76,7 +76,8 @@ TEST(Clips, TheBuiltFilesDecodeToTheSynthesizedSamples) {
         SDL_AudioSpec spec{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length), nullptr) << path << ": " << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length), nullptr)
+            << path << ": " << SDL_GetError();
         EXPECT_EQ(spec.freq, kSampleRate);
         EXPECT_EQ(spec.channels, 1);
         EXPECT_EQ(spec.format, AUDIO_S16LSB);

@@ -37,18 +37,19 @@ TEST(Sonidos, EffectsPlayAtTheirVolumesAndPitches) {
     SoundScene s("slot_all");
     s.platform.run_frames(1);
     const std::size_t before = s.events().size();
-    s.sound->sonar(4);                    // table volume 1.0
-    s.sound->sonar(14);                   // 0.3
-    s.sound->sonar_pitch(51, 3);          // volume 1, pitch 1.6
+    s.sound->sonar(4);            // table volume 1.0
+    s.sound->sonar(14);           // 0.3
+    s.sound->sonar_pitch(51, 3);  // volume 1, pitch 1.6
     s.sound->sonar_pitch_id_vol(51, 0.8f);
-    s.sound->sonar(56);                   // no such effect: a diagnostic, nothing played
-    s.sound->sonar_pitch_id_vol(5, 0);    // a pitch that cannot play
+    s.sound->sonar(56);                 // no such effect: a diagnostic, nothing played
+    s.sound->sonar_pitch_id_vol(5, 0);  // a pitch that cannot play
     const std::vector<AudioEvent> expected = {{Kind::Effect, 4, -1, 1.0f, 1, false},
                                               {Kind::Effect, 14, -1, 0.3f, 1, false},
                                               {Kind::Effect, 51, -1, 1, 1.6f, false},
                                               {Kind::Effect, 51, -1, 1, 0.8f, false}};
-    EXPECT_EQ(std::vector<AudioEvent>(s.events().begin() + static_cast<std::ptrdiff_t>(before), s.events().end()),
-              expected);
+    EXPECT_EQ(
+        std::vector<AudioEvent>(s.events().begin() + static_cast<std::ptrdiff_t>(before), s.events().end()),
+        expected);
 }
 
 TEST(Sonidos, EachSceneStartsItsMusicAtItsOwnVolumes) {
@@ -84,7 +85,8 @@ TEST(Sonidos, WithSoundOffNothingSoundsWhateverIsAsked) {
         s.sound->mutear(false);
         s.sound->SOUNBONUS(true);
         s.sound->SOUNBONUS(false);
-        s.platform.run_seconds(clips::music_clip(SONIDOS::kWheelIntro).seconds + 0.5);  // the intro's hand-over
+        s.platform.run_seconds(clips::music_clip(SONIDOS::kWheelIntro).seconds +
+                               0.5);  // the intro's hand-over
         EXPECT_TRUE(s.events().empty()) << (setting ? *setting : 99);
         EXPECT_TRUE(s.sound->played().empty());
         EXPECT_EQ(s.sound->a1().track, SONIDOS::kMainMusic) << "the track still changes, silently";

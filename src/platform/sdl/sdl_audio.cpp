@@ -40,8 +40,10 @@ SdlAudio::SdlAudio(const AudioFiles& files) {
     Mix_GroupChannels(kReserved, kReserved + kEffectChannels - 1, kEffectGroup);
     const auto load = [&](const std::string& path) -> Mix_Chunk* {
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-        if (!c) log_line("audio: cannot load " + path + ": " + Mix_GetError());
-        else ++loaded_;
+        if (!c)
+            log_line("audio: cannot load " + path + ": " + Mix_GetError());
+        else
+            ++loaded_;
         return c;
     };
     for (const std::string& f : files.effects) effects_.push_back(load(f));

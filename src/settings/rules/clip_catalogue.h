@@ -13,18 +13,18 @@ inline constexpr int kSampleRate = 22050;  // mono, 16-bit
 
 // The kinds of sound the synthesizer knows; each effect is one of them with its own parameters.
 enum class Family {
-    Chime,       // a bell-like tone (bet steps, checks)
-    Click,       // a short button click
-    Coins,       // a shower of small metallic pings
-    Register,    // a cash-register ring
-    Whoosh,      // a filtered noise sweep (popups opening and closing)
-    ReelStart,   // a rising whirr with a clunk
-    ReelSpin,    // a rattling loop of reel clicks
-    Tick,        // a wheel flapper tick
-    Fanfare,     // a rising major arpeggio of square waves
-    Jingle,      // a short melodic phrase
-    Thump,       // a low knock (hydra heads, reel stops)
-    Riser,       // a pitch sweep upwards (suspense, free spins)
+    Chime,      // a bell-like tone (bet steps, checks)
+    Click,      // a short button click
+    Coins,      // a shower of small metallic pings
+    Register,   // a cash-register ring
+    Whoosh,     // a filtered noise sweep (popups opening and closing)
+    ReelStart,  // a rising whirr with a clunk
+    ReelSpin,   // a rattling loop of reel clicks
+    Tick,       // a wheel flapper tick
+    Fanfare,    // a rising major arpeggio of square waves
+    Jingle,     // a short melodic phrase
+    Thump,      // a low knock (hydra heads, reel stops)
+    Riser,      // a pitch sweep upwards (suspense, free spins)
 };
 
 struct EffectClip {

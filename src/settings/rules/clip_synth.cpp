@@ -130,7 +130,8 @@ void reel_start(Buffer& b, const EffectClip& c, Noise& noise) {
         const double hz = c.base_hz * (1 + (2 + 0.2 * (c.variant % 3)) * sweep * sweep);
         phase += kTwoPi * hz / kRate;
         const double saw = std::fmod(phase / kTwoPi, 1.0) * 2 - 1;
-        const double env = std::min(1.0, x * 20) * (x < rise ? 0.5 + 0.5 * sweep : 1 - (x - rise) / (1 - rise));
+        const double env =
+            std::min(1.0, x * 20) * (x < rise ? 0.5 + 0.5 * sweep : 1 - (x - rise) / (1 - rise));
         b[i] += env * (0.35 * saw + 0.15 * noise.next());
     }
     // The clunk of the reel catching.
@@ -153,8 +154,8 @@ void tick(Buffer& b, const EffectClip& c, Noise& noise) {
 }
 
 void fanfare(Buffer& b, const EffectClip& c) {
-    static constexpr std::array<std::array<int, 5>, 5> kPatterns{{
-        {0, 4, 7, 12, 12}, {0, 4, 7, 4, 12}, {0, 7, 4, 12, 16}, {0, 3, 7, 10, 12}, {7, 4, 0, 7, 12}}};
+    static constexpr std::array<std::array<int, 5>, 5> kPatterns{
+        {{0, 4, 7, 12, 12}, {0, 4, 7, 4, 12}, {0, 7, 4, 12, 16}, {0, 3, 7, 10, 12}, {7, 4, 0, 7, 12}}};
     const auto& steps = kPatterns[static_cast<std::size_t>(c.variant) % kPatterns.size()];
     const double seconds = static_cast<double>(b.size()) / kRate;
     const double note = seconds / 7;
@@ -216,7 +217,8 @@ std::vector<std::int16_t> finish(const Buffer& b, bool fade_ends) {
     for (std::size_t i = 0; i < b.size(); ++i) {
         double v = b[i] * gain;
         if (fade && i < fade) v *= static_cast<double>(i) / static_cast<double>(fade);
-        if (fade && b.size() - i <= fade) v *= static_cast<double>(b.size() - i - 1) / static_cast<double>(fade);
+        if (fade && b.size() - i <= fade)
+            v *= static_cast<double>(b.size() - i - 1) / static_cast<double>(fade);
         out[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
     }
     return out;
@@ -242,7 +244,8 @@ void play_song(Buffer& b, const Song& s, Noise& noise) {
         const double root = semitones(s.root_hz, s.chords[static_cast<std::size_t>(bar_index) % 4]);
         const double len = std::min(bar, seconds - start);
         if (s.pad_gain > 0) {
-            for (int step : {0, third, 7}) add_note(b, start, len, semitones(root, step + 12), s.pad_gain, false);
+            for (int step : {0, third, 7})
+                add_note(b, start, len, semitones(root, step + 12), s.pad_gain, false);
         }
         for (int k = 0; k < 4 && s.bass_gain > 0; ++k) {
             add_note(b, start + k * beat, beat * 0.8, root / 2, s.bass_gain, false);
@@ -273,7 +276,8 @@ void wheel_intro(Buffer& b, Noise& noise) {
     }
     const double hit = seconds * 0.7;
     for (int step : {0, 4, 7, 12}) add_note(b, hit, seconds - hit, semitones(261.63, step), 0.35, true);
-    for (int k = 0; k < 8; ++k) add_note(b, k * seconds * 0.7 / 8, seconds * 0.08, semitones(196, k * 2), 0.3, true);
+    for (int k = 0; k < 8; ++k)
+        add_note(b, k * seconds * 0.7 / 8, seconds * 0.08, semitones(196, k * 2), 0.3, true);
 }
 
 }  // namespace
@@ -283,18 +287,42 @@ std::vector<std::int16_t> synth_effect(int n) {
     Buffer b(samples_for(c.seconds), 0.0);
     Noise noise(static_cast<std::uint32_t>(n + 1));
     switch (c.family) {
-        case Family::Chime: chime(b, c); break;
-        case Family::Click: click(b, c, noise); break;
-        case Family::Coins: coins(b, c, noise); break;
-        case Family::Register: register_ring(b, c, noise); break;
-        case Family::Whoosh: whoosh(b, c, noise); break;
-        case Family::ReelStart: reel_start(b, c, noise); break;
-        case Family::ReelSpin: reel_spin(b, c, noise); break;
-        case Family::Tick: tick(b, c, noise); break;
-        case Family::Fanfare: fanfare(b, c); break;
-        case Family::Jingle: jingle(b, c); break;
-        case Family::Thump: thump(b, c, noise); break;
-        case Family::Riser: riser(b, c); break;
+        case Family::Chime:
+            chime(b, c);
+            break;
+        case Family::Click:
+            click(b, c, noise);
+            break;
+        case Family::Coins:
+            coins(b, c, noise);
+            break;
+        case Family::Register:
+            register_ring(b, c, noise);
+            break;
+        case Family::Whoosh:
+            whoosh(b, c, noise);
+            break;
+        case Family::ReelStart:
+            reel_start(b, c, noise);
+            break;
+        case Family::ReelSpin:
+            reel_spin(b, c, noise);
+            break;
+        case Family::Tick:
+            tick(b, c, noise);
+            break;
+        case Family::Fanfare:
+            fanfare(b, c);
+            break;
+        case Family::Jingle:
+            jingle(b, c);
+            break;
+        case Family::Thump:
+            thump(b, c, noise);
+            break;
+        case Family::Riser:
+            riser(b, c);
+            break;
     }
     return finish(b, true);
 }
@@ -304,10 +332,18 @@ std::vector<std::int16_t> synth_music(int track) {
     Buffer b(samples_for(m.seconds), 0.0);
     Noise noise(static_cast<std::uint32_t>(100 + track));
     switch (track) {
-        case 1: wheel_intro(b, noise); return finish(b, true);
-        case 2: play_song(b, {220, 60, {0, 5, 7, 5}, false, 0, 0.12, 0, 0.5}, noise); break;
-        case 3: play_song(b, {220, 150, {0, 8, 3, 10}, true, 0.28, 0.1, 0.4, 0}, noise); break;
-        default: play_song(b, {261.63, 100, {0, 9, 5, 7}, false, 0.22, 0.1, 0.35, 0}, noise); break;
+        case 1:
+            wheel_intro(b, noise);
+            return finish(b, true);
+        case 2:
+            play_song(b, {220, 60, {0, 5, 7, 5}, false, 0, 0.12, 0, 0.5}, noise);
+            break;
+        case 3:
+            play_song(b, {220, 150, {0, 8, 3, 10}, true, 0.28, 0.1, 0.4, 0}, noise);
+            break;
+        default:
+            play_song(b, {261.63, 100, {0, 9, 5, 7}, false, 0.22, 0.1, 0.35, 0}, noise);
+            break;
     }
     return finish(b, false);
 }
@@ -323,7 +359,7 @@ std::vector<std::uint8_t> wav_file(const std::vector<std::int16_t>& samples) {
         out[at++] = static_cast<std::uint8_t>(v);
         out[at++] = static_cast<std::uint8_t>(v >> 8);
     };
-    const auto tag = [&](const char (&t)[5]) {
+    const auto tag = [&](const char(&t)[5]) {
         for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(t[i]);
     };
     tag("RIFF");
