@@ -233,6 +233,7 @@ void World::step(double dt) {
     in_frame_ = true;
     clock_.advance(dt);
     input_.latch();
+    if (frame_work_) frame_work_();
 
     // The lists of components to start and to update are kept between frames and made again only
     // when objects or components came or went, or a component started; their order is always object

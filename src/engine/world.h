@@ -3,6 +3,7 @@
 // One frame (step), in this order, always:
 //   0. before    the app's hook before the frame (set_frame_hooks)
 //   1. input     the clock advances and the input queued since the last frame is latched
+//                then the app's in-frame work (set_frame_work: the network hands over an answer)
 //   2. start     start() of each active component that has not started yet (creation order)
 //   3. update    update() of each active, enabled component (object creation order, then component order)
 //   4. resume    due sequences, then due invocations (sequence_runner.h)
@@ -113,6 +114,9 @@ public:
     // Work around every frame that belongs to the app, whichever platform steps the world: the session
     // groups the frame's store changes and commits them once the frame is over. Replaces earlier hooks.
     void set_frame_hooks(std::function<void()> before, std::function<void()> after);
+    // Work of the app's done inside every frame, after the input phase: what it changes (a scene load, an
+    // object destroyed) waits for the frame's end like any behaviour's change. Replaces earlier work.
+    void set_frame_work(std::function<void()> work) { frame_work_ = std::move(work); }
 
     // Trigger sensors and ray casts.
     void register_collider(Collider& c);
@@ -153,7 +157,7 @@ private:
     Vec2 screen_size_{720, 1280};
     SpriteMetrics sprite_metrics_;
     std::unordered_map<std::type_index, void*> services_;
-    std::function<void()> before_frame_, after_frame_;
+    std::function<void()> before_frame_, after_frame_, frame_work_;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> order_;      // scene objects in creation order

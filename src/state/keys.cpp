@@ -123,6 +123,8 @@ const std::vector<KeyInfo>& every_key() {
                                     info(V0011),
                                     info(V0015),
                                     info(AVISO)};
+        for (const KeyInfo& k : {info(TOKEN_USER), info(INSTALL_ID), info(RANK_SEQ), info(PURCHASE_OUTBOX)})
+            out.push_back(k);
         for (const auto& k : kSpinCounts) out.push_back(info(k));
         for (const auto& k : kMachineWins) out.push_back(info(k));
         for (const auto& k : kWeightTables) out.push_back(info(k));

@@ -90,6 +90,13 @@ inline constexpr IntKey V0011{"V0011"};      // number of starts
 inline constexpr IntKey V0015{"V0015"};      // 1 once the player went to rate the game
 inline constexpr BoolKey AVISO{"AVISO"};     // privacy policy and terms accepted
 
+// The game server link
+inline constexpr StringKey TOKEN_USER{"TOKEN_USER"};  // the account's credential; never logged or shown
+inline constexpr StringKey INSTALL_ID{"INSTALL_ID"};  // 32 hex digits made once, before the first account post
+inline constexpr IntKey RANK_SEQ{"RANK_SEQ"};         // number of the next ranking upload (from 1)
+// Purchases the server has not acknowledged yet, as a JSON array (see client/purchase_outbox.h).
+inline constexpr StringKey PURCHASE_OUTBOX{"PURCHASE_OUTBOX"};
+
 // Numbered keys, one per machine (1..9) or lobby place. Each builder refuses a number out of range
 // with a diagnostic line and gives nothing, so nothing can be written under a key the game never
 // reads.

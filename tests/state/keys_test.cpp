@@ -100,6 +100,10 @@ const std::map<std::string, PrefType>& stored_keys() {
             {"V0011", Int},
             {"V0015", Int},
             {"AVISO", Bool},
+            {"TOKEN_USER", String},
+            {"INSTALL_ID", String},
+            {"RANK_SEQ", Int},
+            {"PURCHASE_OUTBOX", String},
         };
         for (int n = 1; n <= 9; ++n) {
             const std::string id = std::to_string(n);

@@ -1,0 +1,42 @@
+// The client's requests with their fields in the order the server reads them, built from the player's
+// store. Numbers are written in the C locale (floats in their shortest exact form with a "."), whatever
+// the device culture, so the server reads the same value on every phone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "client/server_transport.h"
+#include "state/pref_store.h"
+
+namespace zel {
+
+struct Purchase {
+    std::int32_t tier = 0;
+    std::int32_t tipo = 0;
+    std::int64_t valor = 0;
+    std::string transaction;  // the app store's transaction id
+    std::string product;      // "pack100" ...
+};
+
+std::string float_text(float v);
+
+ServerRequest user_ini_request(const PrefStore& store, std::string_view pasw);
+ServerRequest userpaid_request(const PrefStore& store, std::string_view pasw);
+ServerRequest newdata_request(const PrefStore& store, std::string_view pasw);
+ServerRequest user_rank_request(const PrefStore& store, std::string_view pasw);
+ServerRequest test_debug_request(const PrefStore& store, std::string_view pasw);
+ServerRequest intent_request(const PrefStore& store, std::string_view pasw, std::string_view market,
+                             std::int32_t tier, std::int32_t tipo, std::int64_t valor);
+ServerRequest purchase_request(const PrefStore& store, std::string_view pasw, std::string_view market,
+                               const Purchase& p);
+ServerRequest coupon_request(const PrefStore& store, std::string_view pasw, std::string_view code);
+ServerRequest facebook_link_request(const PrefStore& store, std::string_view pasw, FormFields caller_fields);
+ServerRequest facebook_unlink_request(const PrefStore& store, std::string_view pasw);
+ServerRequest share_request(const PrefStore& store, std::string_view pasw, std::string_view post);
+
+// The ranking upload's number: "RANK_SEQ", or 1 when there is none yet.
+std::int32_t rank_seq(const PrefStore& store);
+
+}  // namespace zel
