@@ -52,8 +52,8 @@ bool is_iso_utc(std::string_view s) {
 bool plain_id(std::string_view s, std::size_t max) {
     if (s.empty() || s.size() > max) return false;
     for (char c : s) {
-        const bool ok = is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '_' ||
-                        c == ':' || c == '-';
+        const bool ok = is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+                        c == '_' || c == ':' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -96,7 +96,8 @@ void AnswerDispatcher::walk(const AnswerJson& v, AnswerOf from, int depth) {
         for (auto it = v.begin(); it != v.end(); ++it) accessData2(it.value(), it.key(), from);
     } else if (v.is_array()) {
         if (depth >= kMaxAnswerDepth) {
-            log_line("server answer: arrays nested deeper than " + std::to_string(kMaxAnswerDepth) + " skipped");
+            log_line("server answer: arrays nested deeper than " + std::to_string(kMaxAnswerDepth) +
+                     " skipped");
             return;
         }
         for (const AnswerJson& e : v) walk(e, from, depth + 1);
@@ -108,7 +109,7 @@ void AnswerDispatcher::accessData2(const AnswerJson& value, std::string_view key
 }
 
 void AnswerDispatcher::redraw_panel() {
-    if (panel_ != nullptr && panel_->active()) panel_->actualizarranking();
+    if (panel_ != nullptr && panel_->activo()) panel_->actualizarranking();
 }
 
 // Returns false when a known key's value was refused.
@@ -128,14 +129,16 @@ bool AnswerDispatcher::apply_key(const AnswerJson& value, std::string_view key, 
     } else if (key == "YOSOY") {
         auto v = answer_int_number(value, key);
         if (!v || *v < 0 || *v > 2) {
-            if (v) log_line("server answer: \"YOSOY\" ignored: line " + std::to_string(*v) + " is not 0, 1 or 2");
+            if (v)
+                log_line("server answer: \"YOSOY\" ignored: line " + std::to_string(*v) +
+                         " is not 0, 1 or 2");
             return false;
         }
-        if (panel_ != nullptr) panel_->entries().yo = *v;
+        if (panel_ != nullptr) panel_->yo = *v;
     } else if (key == "PREMIO") {
         auto v = answer_int_text(value, key);
         if (!v) return false;
-        if (panel_ != nullptr) panel_->entries().premio = *v;
+        if (panel_ != nullptr) panel_->premio = *v;
     } else if (key == "PUNTOS") {
         auto v = answer_decimal_text(value, key);
         if (!v) return false;
@@ -166,7 +169,7 @@ bool AnswerDispatcher::apply_key(const AnswerJson& value, std::string_view key, 
         // Never below nothing: a repeated or wrong answer must not leave negative points to upload.
         const float left = store_.get(keys::V0026) - *v;
         store_.set(keys::V0026, left > 0 ? left : 0.0f);
-        if (panel_ != nullptr) panel_->entries().DENTRO = 1;
+        if (panel_ != nullptr) panel_->DENTRO = 1;
         outcome_.rank_points_taken = true;
     } else if (key == "acceso") {
         auto v = answer_truth(value, key);
@@ -258,8 +261,9 @@ bool AnswerDispatcher::apply_rank_key(const AnswerJson& value, std::string_view 
     if (key.size() < 7 || (key[4] != '1' && key[4] != '2') || key[5] != '_') return true;
     const std::size_t n = static_cast<std::size_t>(key[4] - '1');
     const std::string_view field = key.substr(6);
-    RankingEntries scratch;
-    RankingEntries& e = panel_ != nullptr ? panel_->entries() : scratch;
+    // Without a panel (the wheel scene) the standings have nowhere to go.
+    TORNEO_RANKING scratch;
+    TORNEO_RANKING& e = panel_ != nullptr ? *panel_ : scratch;
     if (field == "1") {
         auto v = answer_text(value, key, 64);
         if (!v) return false;

@@ -16,8 +16,8 @@
 
 #include "client/answer_value.h"
 #include "client/client_hooks.h"
-#include "client/ranking_panel.h"
 #include "state/pref_store.h"
+#include "tournament/torneo_ranking.h"
 
 namespace zel {
 
@@ -31,7 +31,7 @@ class AnswerDispatcher {
 public:
     AnswerDispatcher(PrefStore& store, ClientHooks& hooks) : store_(store), hooks_(hooks) {}
 
-    void set_panel(RankingPanel* panel) { panel_ = panel; }
+    void set_panel(TORNEO_RANKING* panel) { panel_ = panel; }
     // Told of every purchase the server acknowledged ("PURCHASE_OK" or "PURCHASE_SEEN").
     void set_purchase_ack(std::function<void(const std::string& transaction)> ack) { ack_ = std::move(ack); }
 
@@ -46,7 +46,7 @@ public:
 
     // What the last dispatched answer did.
     struct Outcome {
-        bool account_created = false;  // "ID_USER" was taken
+        bool account_created = false;    // "ID_USER" was taken
         bool rank_points_taken = false;  // "RESTAR" was applied
         int keys_refused = 0;            // known keys whose value was refused
     };
@@ -73,7 +73,7 @@ private:
 
     PrefStore& store_;
     ClientHooks& hooks_;
-    RankingPanel* panel_ = nullptr;
+    TORNEO_RANKING* panel_ = nullptr;
     std::function<void(const std::string&)> ack_;
     Outcome outcome_;
     bool restore_cover_ = false;

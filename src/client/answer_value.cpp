@@ -52,7 +52,8 @@ std::optional<std::string> answer_text(const AnswerJson& v, std::string_view key
     }
     const std::string& s = v.get_ref<const std::string&>();
     if (s.size() > max_bytes) {
-        log_line("server answer: \"" + cut_text(key, 40) + "\" cut to " + std::to_string(max_bytes) + " bytes");
+        log_line("server answer: \"" + cut_text(key, 40) + "\" cut to " + std::to_string(max_bytes) +
+                 " bytes");
     }
     return cut_text(s, max_bytes);
 }

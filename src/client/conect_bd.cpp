@@ -140,7 +140,7 @@ void CONECT_BD::CARGARCOSAS() {
 
 Sequence CONECT_BD::cargarcosas() {
     co_await wait(1);
-    if (TR != nullptr && TR->active()) {
+    if (TR != nullptr && TR->activo()) {
         CREAR_CUENTA();
         TEST_RAKE();
         ACTUALIZAR_DATOS();
@@ -166,7 +166,8 @@ Sequence CONECT_BD::crear_cuenta() {
     if (store_->get(keys::V0018) != 0 || !online()) co_return;
     // Made once and kept before the first post, so every retry names the same install and the server
     // hands back the same account.
-    if (store_->get(keys::INSTALL_ID).size() != kInstallIdDigits) store_->set(keys::INSTALL_ID, new_install_id());
+    if (store_->get(keys::INSTALL_ID).size() != kInstallIdDigits)
+        store_->set(keys::INSTALL_ID, new_install_id());
     auto p = post(user_ini_request(*store_, link_->settings().pasw), AnswerOf::AccountCreation);
     co_await wait_until([p] { return p->done; });
 }
@@ -209,18 +210,20 @@ Sequence CONECT_BD::stats_loop() {
     for (;;) {
         co_await wait(kStatsPeriod);
         if (!online()) continue;
-        auto p = post(test_debug_request(*store_, link_->settings().pasw), AnswerOf::Other, /*dispatch=*/false);
+        auto p =
+            post(test_debug_request(*store_, link_->settings().pasw), AnswerOf::Other, /*dispatch=*/false);
         co_await wait_until([p] { return p->done; });
     }
 }
 
 void CONECT_BD::INTENT(std::int32_t tier, std::int32_t tipo, std::int64_t valor) {
     if (!store_) return;
-    post(intent_request(*store_, link_ ? link_->settings().pasw : "", MARKET, tier, tipo, valor), AnswerOf::Other);
+    post(intent_request(*store_, link_ ? link_->settings().pasw : "", MARKET, tier, tipo, valor),
+         AnswerOf::Other);
 }
 
-bool CONECT_BD::COMPRADO(std::int32_t tier, std::int32_t tipo, std::int64_t valor, const std::string& transaction,
-                         const std::string& product) {
+bool CONECT_BD::COMPRADO(std::int32_t tier, std::int32_t tipo, std::int64_t valor,
+                         const std::string& transaction, const std::string& product) {
     if (!store_) return false;
     if (!valid_transaction_id(transaction)) {
         log_line("CONECT_BD: purchase report refused: not a valid transaction id");
@@ -239,12 +242,14 @@ bool CONECT_BD::COMPRADO(std::int32_t tier, std::int32_t tipo, std::int64_t valo
 Sequence CONECT_BD::outbox_loop() {
     int failures = 0;
     for (;;) {
-        const std::vector<Purchase> queued = store_ ? PurchaseOutbox(*store_).entries() : std::vector<Purchase>{};
+        const std::vector<Purchase> queued =
+            store_ ? PurchaseOutbox(*store_).entries() : std::vector<Purchase>{};
         outbox_kick_ = false;
         bool all_acknowledged = true;
         if (online()) {
             for (const Purchase& p : queued) {
-                auto r = post(purchase_request(*store_, link_->settings().pasw, MARKET, p), AnswerOf::PurchaseReport);
+                auto r = post(purchase_request(*store_, link_->settings().pasw, MARKET, p),
+                              AnswerOf::PurchaseReport);
                 co_await wait_until([r] { return r->done; });
                 if (PurchaseOutbox(*store_).contains(p.transaction)) all_acknowledged = false;
             }
@@ -270,7 +275,8 @@ bool CONECT_BD::CARGAR_VALIDATOR(const std::string& code) {
 
 void CONECT_BD::CREAR_CUENTA_FACE(FormFields fields) {
     if (store_)
-        post(facebook_link_request(*store_, link_ ? link_->settings().pasw : "", std::move(fields)), AnswerOf::Other);
+        post(facebook_link_request(*store_, link_ ? link_->settings().pasw : "", std::move(fields)),
+             AnswerOf::Other);
 }
 
 void CONECT_BD::CERRAR_CUENTA_FACE() {

@@ -15,10 +15,10 @@
 #include "client/answer_dispatcher.h"
 #include "client/client_hooks.h"
 #include "client/purchase_outbox.h"
-#include "client/ranking_panel.h"
 #include "client/requests.h"
 #include "engine/component.h"
 #include "engine/random.h"
+#include "tournament/torneo_ranking.h"
 
 namespace zel {
 
@@ -67,8 +67,8 @@ public:
     bool account_creation_running() const { return creating_.running(); }
 
     // Wired by the scene.
-    ClientHooks* hooks = nullptr;   // none: every call-out does nothing
-    RankingPanel* TR = nullptr;     // the tournament panel; absent in the wheel scene
+    ClientHooks* hooks = nullptr;  // none: every call-out does nothing
+    TORNEO_RANKING* TR = nullptr;  // the tournament panel; absent in the wheel scene
     std::string MARKET = "GPLAY";  // the store channel of the build
 
 private:

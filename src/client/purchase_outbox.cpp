@@ -11,8 +11,8 @@ namespace zel {
 bool valid_transaction_id(std::string_view id) {
     if (id.empty() || id.size() > 64) return false;
     for (char c : id) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == ':' || c == '-';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == ':' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -30,8 +30,9 @@ std::vector<Purchase> PurchaseOutbox::entries() const {
     for (const nlohmann::json& e : all) {
         Purchase p;
         const bool shape = e.is_object() && e.contains("tx") && e["tx"].is_string() && e.contains("tier") &&
-                           e["tier"].is_number_integer() && e.contains("tipo") && e["tipo"].is_number_integer() &&
-                           e.contains("valor") && e["valor"].is_number_integer() && e.contains("product") &&
+                           e["tier"].is_number_integer() && e.contains("tipo") &&
+                           e["tipo"].is_number_integer() && e.contains("valor") &&
+                           e["valor"].is_number_integer() && e.contains("product") &&
                            e["product"].is_string();
         if (!shape) {
             log_line("purchase outbox: an entry that does not read was skipped");
@@ -78,8 +79,11 @@ bool PurchaseOutbox::remove(std::string_view transaction) {
 void PurchaseOutbox::write(const std::vector<Purchase>& all) {
     nlohmann::json out = nlohmann::json::array();
     for (const Purchase& p : all) {
-        out.push_back(
-            {{"tx", p.transaction}, {"product", p.product}, {"tier", p.tier}, {"tipo", p.tipo}, {"valor", p.valor}});
+        out.push_back({{"tx", p.transaction},
+                       {"product", p.product},
+                       {"tier", p.tier},
+                       {"tipo", p.tipo},
+                       {"valor", p.valor}});
     }
     store_.set(keys::PURCHASE_OUTBOX, out.dump());
 }

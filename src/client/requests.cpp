@@ -77,8 +77,10 @@ ServerRequest test_debug_request(const PrefStore& store, std::string_view pasw) 
                     {"VERSION", float_text(store.get(keys::V0036))},
                     {"PASW", std::string(pasw)}};
     for (std::size_t i = 0; i < keys::kSpinCounts.size(); ++i) {
-        f.emplace_back(std::string(keys::kSpinCounts[i].name()), std::to_string(store.get(keys::kSpinCounts[i])));
-        f.emplace_back(std::string(keys::kMachineWins[i].name()), float_text(store.get(keys::kMachineWins[i])));
+        f.emplace_back(std::string(keys::kSpinCounts[i].name()),
+                       std::to_string(store.get(keys::kSpinCounts[i])));
+        f.emplace_back(std::string(keys::kMachineWins[i].name()),
+                       float_text(store.get(keys::kMachineWins[i])));
     }
     return request(store, "v2_test_debug.php", std::move(f));
 }

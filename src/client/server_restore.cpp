@@ -13,7 +13,8 @@ namespace {
 bool plain_name(std::string_view key) {
     if (key.empty() || key.size() > 64) return false;
     for (char c : key) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -26,8 +27,8 @@ const keys::KeyInfo* known_key(std::string_view name) {
 }
 
 bool client_owned(std::string_view name) {
-    return name == keys::TOKEN_USER.name() || name == keys::INSTALL_ID.name() || name == keys::RANK_SEQ.name() ||
-           name == keys::PURCHASE_OUTBOX.name();
+    return name == keys::TOKEN_USER.name() || name == keys::INSTALL_ID.name() ||
+           name == keys::RANK_SEQ.name() || name == keys::PURCHASE_OUTBOX.name();
 }
 
 int weight_table_machine(std::string_view name) {

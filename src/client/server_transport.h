@@ -21,9 +21,9 @@ struct ServerRequest {
 };
 
 struct ServerReply {
-    bool ok = false;   // a 2xx answer within the size and time limits; its body follows
-    int status = 0;    // the HTTP status, 0 when there was none
-    std::string body;  // the answer when ok
+    bool ok = false;    // a 2xx answer within the size and time limits; its body follows
+    int status = 0;     // the HTTP status, 0 when there was none
+    std::string body;   // the answer when ok
     std::string error;  // why not, in a few words (never a secret)
 };
 

@@ -92,8 +92,9 @@ inline constexpr BoolKey AVISO{"AVISO"};     // privacy policy and terms accepte
 
 // The game server link
 inline constexpr StringKey TOKEN_USER{"TOKEN_USER"};  // the account's credential; never logged or shown
-inline constexpr StringKey INSTALL_ID{"INSTALL_ID"};  // 32 hex digits made once, before the first account post
-inline constexpr IntKey RANK_SEQ{"RANK_SEQ"};         // number of the next ranking upload (from 1)
+inline constexpr StringKey INSTALL_ID{
+    "INSTALL_ID"};                             // 32 hex digits made once, before the first account post
+inline constexpr IntKey RANK_SEQ{"RANK_SEQ"};  // number of the next ranking upload (from 1)
 // Purchases the server has not acknowledged yet, as a JSON array (see client/purchase_outbox.h).
 inline constexpr StringKey PURCHASE_OUTBOX{"PURCHASE_OUTBOX"};
 

@@ -9,7 +9,8 @@
 namespace zel {
 
 std::string NAMEDEF(std::int32_t n) {
-    static constexpr const char* kWords[7] = {"WINNER", "LUCKY", "SLOT", "GAMBLER", "RISKY", "JACKPOT", "SPINNER"};
+    static constexpr const char* kWords[7] = {"WINNER", "LUCKY",   "SLOT",   "GAMBLER",
+                                              "RISKY",  "JACKPOT", "SPINNER"};
     const int r = n % 7;
     return std::string(r < 0 ? "SPINNER" : kWords[r]) + std::to_string(n);
 }

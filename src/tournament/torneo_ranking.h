@@ -55,9 +55,9 @@ public:
     std::array<std::string, kLines> id_puntos{};    // points as the server wrote them
     std::array<std::int32_t, kLines> id_win{};      // prize in coins
     std::array<std::string, kLines> id_pos{};       // place as text; "0" is an unknown place
-    int yo = 0;               // which line (0..2) is the player
-    std::int32_t premio = 0;  // the player's prize in coins at his place
-    int DENTRO = 0;           // 1 once the server took the points over, until the next ranking is drawn
+    int yo = 0;                                     // which line (0..2) is the player
+    std::int32_t premio = 0;                        // the player's prize in coins at his place
+    int DENTRO = 0;  // 1 once the server took the points over, until the next ranking is drawn
 
     // Scene data and references (wired by the scene).
     SpriteRef youdefault, alldefault;
@@ -69,11 +69,11 @@ public:
     GameObject* BOTTON_RANKING = nullptr;
     GameObject* BOTTON_OUTRANKING = nullptr;
     GameObject* BOTTON_FINISH = nullptr;
-    std::array<TextBox*, 5> T_BOTTON{};      // tab: name, countdown, "#1 WINS", top prize, paid places
-    TextBox* T_BOTTON_POS = nullptr;         // tab: the player's place
-    SpriteRenderer* ICON_BOTTON = nullptr;   // tab: the player's picture
-    std::array<TextBox*, 6> T_OUT{};         // outside view (and its tab copy: texts 3 to 5)
-    std::array<TextBox*, 6> T_INFO{};        // header: countdown, name, players, "#1 WINS", prize, places
+    std::array<TextBox*, 5> T_BOTTON{};     // tab: name, countdown, "#1 WINS", top prize, paid places
+    TextBox* T_BOTTON_POS = nullptr;        // tab: the player's place
+    SpriteRenderer* ICON_BOTTON = nullptr;  // tab: the player's picture
+    std::array<TextBox*, 6> T_OUT{};        // outside view (and its tab copy: texts 3 to 5)
+    std::array<TextBox*, 6> T_INFO{};       // header: countdown, name, players, "#1 WINS", prize, places
     std::array<TextBox*, kLines> T_RANKING_NAME{};
     std::array<TextBox*, kLines> T_RANKING_PUNTOS{};
     std::array<TextBox*, kLines> T_RANKING_COINS{};
@@ -82,9 +82,9 @@ public:
     ::zel::LOAD_CARTEL* LOAD_CARTEL = nullptr;
 
     // State.
-    SpriteRef SPRITEMIO;     // the player's own picture, once fetched
-    int POSICIONFOTO = -1;   // line where the player's own picture was last placed
-    bool acabado = false;    // the finished view is showing
+    SpriteRef SPRITEMIO;    // the player's own picture, once fetched
+    int POSICIONFOTO = -1;  // line where the player's own picture was last placed
+    bool acabado = false;   // the finished view is showing
 
     // The picture held for a Facebook id, if any.
     std::optional<SpriteRef> held_picture(const std::string& facebook_id) const;
@@ -111,9 +111,9 @@ private:
 
     std::deque<HeldPicture> Imag_facebook;  // most recently used last, bounded
     std::deque<std::string> picture_requests_;
-    std::optional<double> end_instant_;     // world time at which the tournament ends
-    std::int64_t end_from_value_ = 0;       // the stored time left the end instant was taken from
-    std::uint64_t picture_epoch_ = 0;       // bumped when held pictures are dropped
+    std::optional<double> end_instant_;  // world time at which the tournament ends
+    std::int64_t end_from_value_ = 0;    // the stored time left the end instant was taken from
+    std::uint64_t picture_epoch_ = 0;    // bumped when held pictures are dropped
 };
 
 // The generated player name of n: a word chosen by n mod 7 (a negative remainder takes "SPINNER")

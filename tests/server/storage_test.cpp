@@ -67,12 +67,13 @@ TEST(SqliteStorage, ConflictsReturningAndFailedStatementsRollBack) {
     ASSERT_TRUE(db) << error;
     migrate(*db, two_steps);
     run_transaction(*db, TransactionMode::ReadWrite, [](Transaction& tx) {
-        Rows first = tx.exec("INSERT INTO item (name, uses) VALUES (?, 0) ON CONFLICT (name) DO NOTHING RETURNING id",
-                             {std::string("a")});
+        Rows first =
+            tx.exec("INSERT INTO item (name, uses) VALUES (?, 0) ON CONFLICT (name) DO NOTHING RETURNING id",
+                    {std::string("a")});
         EXPECT_EQ(first.size(), 1u);
-        Rows again = tx.exec(
-            "INSERT INTO item (name, uses) VALUES (?, 0) ON CONFLICT (name) DO NOTHING RETURNING id",
-            {std::string("a")});
+        Rows again =
+            tx.exec("INSERT INTO item (name, uses) VALUES (?, 0) ON CONFLICT (name) DO NOTHING RETURNING id",
+                    {std::string("a")});
         EXPECT_TRUE(again.empty());
     });
     {

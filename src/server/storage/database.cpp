@@ -21,7 +21,9 @@ DatabaseOpener& postgresql_opener() {
     return opener;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
@@ -33,13 +35,16 @@ const Value& Row::at(std::size_t column) const {
     return values_[column];
 }
 
-bool Row::is_null(std::size_t column) const { return std::holds_alternative<std::monostate>(at(column)); }
+bool Row::is_null(std::size_t column) const {
+    return std::holds_alternative<std::monostate>(at(column));
+}
 
 std::int64_t Row::int_at(std::size_t column) const {
     const Value& v = at(column);
     if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
     if (auto* d = std::get_if<double>(&v)) {
-        if (std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 9.2e18) return static_cast<std::int64_t>(*d);
+        if (std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 9.2e18)
+            return static_cast<std::int64_t>(*d);
         throw DatabaseError("column " + std::to_string(column) + " holds a fraction, read as an integer");
     }
     if (auto* s = std::get_if<std::string>(&v)) {

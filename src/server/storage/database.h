@@ -23,7 +23,9 @@ enum class Dialect { Sqlite, Postgresql };
 // A parameter or a column value. Integers are 64-bit, reals doubles, texts UTF-8.
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 
-inline Value null_value() { return Value{}; }
+inline Value null_value() {
+    return Value{};
+}
 
 // Any storage failure. The transaction it came from is finished (rolled back) and must not be used again.
 class DatabaseError : public std::runtime_error {
@@ -49,9 +51,9 @@ public:
     std::size_t size() const { return values_.size(); }
     const Value& at(std::size_t column) const;
     bool is_null(std::size_t column) const;
-    std::int64_t int_at(std::size_t column) const;     // null reads as 0
-    double real_at(std::size_t column) const;          // null reads as 0
-    std::string text_at(std::size_t column) const;     // null reads as ""
+    std::int64_t int_at(std::size_t column) const;                          // null reads as 0
+    double real_at(std::size_t column) const;                               // null reads as 0
+    std::string text_at(std::size_t column) const;                          // null reads as ""
     std::optional<std::int64_t> optional_int_at(std::size_t column) const;  // null reads as nothing
 
 private:

@@ -31,8 +31,9 @@ int migrate(Database& db, const std::vector<Migration>& steps) {
         }
         for (const Migration& step : steps) {
             if (step.version <= at) continue;
-            const auto& statements =
-                db.dialect() == Dialect::Postgresql && !step.postgresql.empty() ? step.postgresql : step.sqlite;
+            const auto& statements = db.dialect() == Dialect::Postgresql && !step.postgresql.empty()
+                                         ? step.postgresql
+                                         : step.sqlite;
             for (const std::string& sql : statements) tx.exec(sql);
             tx.exec("INSERT INTO schema_version (version) VALUES (?)", {std::int64_t{step.version}});
         }

@@ -36,7 +36,8 @@ public:
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            if (error) *error = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+            if (error)
+                *error = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
             return false;
         }
         sqlite3_busy_timeout(db_, options.busy_timeout_ms);
@@ -228,8 +229,8 @@ public:
             give_back(std::move(connection), true);
             throw;
         }
-        return std::make_unique<SqliteTransaction>(*this, std::move(connection), std::unique_lock<std::mutex>(),
-                                                   true);
+        return std::make_unique<SqliteTransaction>(*this, std::move(connection),
+                                                   std::unique_lock<std::mutex>(), true);
     }
 
     void give_back(std::unique_ptr<Connection> connection, bool read_only) {
