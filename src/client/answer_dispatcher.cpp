@@ -7,6 +7,7 @@
 
 #include "client/server_restore.h"
 #include "engine/log.h"
+#include "protocol/wire_date.h"
 #include "state/keys.h"
 
 namespace zel {
@@ -32,22 +33,6 @@ bool is_hex(std::string_view s, std::size_t digits) {
     return true;
 }
 
-// "2026-12-25T09:00:00Z": the one form the server writes its clock in.
-bool is_iso_utc(std::string_view s) {
-    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
-    if (s.size() != kShape.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (kShape[i] == 'd' ? !is_digit(s[i]) : s[i] != kShape[i]) return false;
-    }
-    auto num = [&](std::size_t at, std::size_t n) {
-        int v = 0;
-        std::from_chars(s.data() + at, s.data() + at + n, v);
-        return v;
-    };
-    const int month = num(5, 2), day = num(8, 2), hour = num(11, 2), minute = num(14, 2), second = num(17, 2);
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 60;
-}
-
 // Store ids and transaction ids travel into other requests and addresses: only plain characters.
 bool plain_id(std::string_view s, std::size_t max) {
     if (s.empty() || s.size() > max) return false;
@@ -71,18 +56,19 @@ std::string number_text(float v) {
 
 bool AnswerDispatcher::dispatch(std::string_view body, AnswerOf from) {
     outcome_ = {};
-    AnswerJson answer = AnswerJson::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (answer.is_discarded()) {
-        log_line("server answer: not JSON (" + std::to_string(body.size()) + " bytes); nothing applied");
+    protocol::AnswerParse parsed = protocol::parse_answer(body);
+    if (!parsed.value) {
+        log_line("server answer refused (" + std::to_string(body.size()) + " bytes): " + parsed.error +
+                 "; nothing applied");
         return false;
     }
-    accessData(answer, from);
+    accessData(*parsed.value, from);
     return true;
 }
 
 void AnswerDispatcher::accessData(const AnswerJson& answer, AnswerOf from) {
     token_allowed_ = false;
-    walk(answer, from, 0);
+    walk(answer, from);
     token_allowed_ = false;
     if (restore_cover_) {
         restore_cover_ = false;
@@ -91,17 +77,9 @@ void AnswerDispatcher::accessData(const AnswerJson& answer, AnswerOf from) {
     }
 }
 
-void AnswerDispatcher::walk(const AnswerJson& v, AnswerOf from, int depth) {
-    if (v.is_object()) {
-        for (auto it = v.begin(); it != v.end(); ++it) accessData2(it.value(), it.key(), from);
-    } else if (v.is_array()) {
-        if (depth >= kMaxAnswerDepth) {
-            log_line("server answer: arrays nested deeper than " + std::to_string(kMaxAnswerDepth) +
-                     " skipped");
-            return;
-        }
-        for (const AnswerJson& e : v) walk(e, from, depth + 1);
-    }
+void AnswerDispatcher::walk(const AnswerJson& v, AnswerOf from) {
+    protocol::walk_answer(
+        v, [&](std::string_view key, const AnswerJson& value) { accessData2(value, key, from); });
 }
 
 void AnswerDispatcher::accessData2(const AnswerJson& value, std::string_view key, AnswerOf from) {
@@ -245,7 +223,7 @@ bool AnswerDispatcher::apply_key(const AnswerJson& value, std::string_view key, 
     } else if (key == "HOY") {
         auto v = answer_text(value, key, 64);
         if (!v) return false;
-        if (!is_iso_utc(*v)) {
+        if (!protocol::parse_wire_date(*v)) {
             log_line("server answer: \"HOY\" ignored: not a date as 2026-12-25T09:00:00Z");
             return false;
         }

@@ -24,9 +24,6 @@ namespace zel {
 // Which request an answer belongs to, where that changes what it may do.
 enum class AnswerOf { Other, AccountCreation, RankUpload, PurchaseReport };
 
-// Deepest nesting of arrays walked; deeper ones are not looked into.
-inline constexpr int kMaxAnswerDepth = 8;
-
 class AnswerDispatcher {
 public:
     AnswerDispatcher(PrefStore& store, ClientHooks& hooks) : store_(store), hooks_(hooks) {}
@@ -36,7 +33,7 @@ public:
     void set_purchase_ack(std::function<void(const std::string& transaction)> ack) { ack_ = std::move(ack); }
 
     // Parses an answer body and walks it. False, with a diagnostic line and nothing changed, when the body
-    // is not one JSON value.
+    // is not one JSON value, or is too large or nested too deeply.
     bool dispatch(std::string_view body, AnswerOf from = AnswerOf::Other);
     // Walks a parsed answer; then takes the restore cover down and reloads the slot scene when the answer
     // restored values.
@@ -62,7 +59,7 @@ public:
     std::int32_t MULTI_NOW = 0;
 
 private:
-    void walk(const AnswerJson& v, AnswerOf from, int depth);
+    void walk(const AnswerJson& v, AnswerOf from);
     bool apply_key(const AnswerJson& value, std::string_view key, AnswerOf from);
     bool apply_rank_key(const AnswerJson& value, std::string_view key);
     bool apply_tournament_key(const AnswerJson& value, std::string_view key);

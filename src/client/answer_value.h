@@ -1,6 +1,6 @@
-// Reading one value of a server answer in the form its key travels in, checked: a value of another JSON
-// type, a text that is not a clean number, a number out of the target's range or a fraction where a whole
-// number belongs gives nothing, with one diagnostic line naming the key (never the value, which may be a
+// Reading one value of a server answer in the form its key travels in, through the wire format's checked
+// reads: a value of another JSON type, a text that is not a clean number or a number out of the target's
+// range gives nothing, with one diagnostic line naming the key (never the value, which may be a
 // credential). Texts are cut to a length the screens can hold.
 #pragma once
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "protocol/answer.h"
 
 namespace zel {
 
-using AnswerJson = nlohmann::ordered_json;
+using AnswerJson = protocol::Json;
 
 // Longest server text kept, in bytes (cut on a UTF-8 character boundary).
 inline constexpr std::size_t kMaxServerText = 512;
@@ -26,7 +26,7 @@ std::optional<std::string> answer_text(const AnswerJson& v, std::string_view key
 std::optional<std::int32_t> answer_int_text(const AnswerJson& v, std::string_view key);
 // A JSON string holding a finite decimal ("3.5").
 std::optional<float> answer_decimal_text(const AnswerJson& v, std::string_view key);
-// A JSON number with a whole 32-bit value (3 or 3.0, not 3.5).
+// A JSON number taken as a whole 32-bit value (a fraction dropped toward zero).
 std::optional<std::int32_t> answer_int_number(const AnswerJson& v, std::string_view key);
 // A JSON number that fits a float.
 std::optional<float> answer_decimal_number(const AnswerJson& v, std::string_view key);

@@ -273,10 +273,9 @@ bool CONECT_BD::CARGAR_VALIDATOR(const std::string& code) {
     return true;
 }
 
-void CONECT_BD::CREAR_CUENTA_FACE(FormFields fields) {
+void CONECT_BD::CREAR_CUENTA_FACE(const FacebookProfile& who) {
     if (store_)
-        post(facebook_link_request(*store_, link_ ? link_->settings().pasw : "", std::move(fields)),
-             AnswerOf::Other);
+        post(facebook_link_request(*store_, link_ ? link_->settings().pasw : "", who), AnswerOf::Other);
 }
 
 void CONECT_BD::CERRAR_CUENTA_FACE() {

@@ -54,7 +54,7 @@ public:
                   const std::string& product);
     // False, with a diagnostic line and nothing sent, for a code that is not 1 to 32 of [A-Z0-9-].
     bool CARGAR_VALIDATOR(const std::string& code);
-    void CREAR_CUENTA_FACE(FormFields fields);
+    void CREAR_CUENTA_FACE(const FacebookProfile& who);
     void CERRAR_CUENTA_FACE();
     void AVISO_SHARE(const std::string& post);
     void recibir_code(int MODO, int VALOR);

@@ -1,6 +1,6 @@
-// The client's requests with their fields in the order the server reads them, built from the player's
-// store. Numbers are written in the C locale (floats in their shortest exact form with a "."), whatever
-// the device culture, so the server reads the same value on every phone.
+// The client's requests built from the player's store, through the wire format's builders (fields in the
+// server's order, numbers in the C locale whatever the device culture). Every request but the account's
+// creation carries the account's credential.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,10 @@ struct Purchase {
     std::string product;      // "pack100" ...
 };
 
-std::string float_text(float v);
+// The Facebook profile an account is linked to.
+struct FacebookProfile {
+    std::string id, name, email;
+};
 
 ServerRequest user_ini_request(const PrefStore& store, std::string_view pasw);
 ServerRequest userpaid_request(const PrefStore& store, std::string_view pasw);
@@ -32,7 +35,8 @@ ServerRequest intent_request(const PrefStore& store, std::string_view pasw, std:
 ServerRequest purchase_request(const PrefStore& store, std::string_view pasw, std::string_view market,
                                const Purchase& p);
 ServerRequest coupon_request(const PrefStore& store, std::string_view pasw, std::string_view code);
-ServerRequest facebook_link_request(const PrefStore& store, std::string_view pasw, FormFields caller_fields);
+ServerRequest facebook_link_request(const PrefStore& store, std::string_view pasw,
+                                    const FacebookProfile& who);
 ServerRequest facebook_unlink_request(const PrefStore& store, std::string_view pasw);
 ServerRequest share_request(const PrefStore& store, std::string_view pasw, std::string_view post);
 

@@ -24,9 +24,12 @@ void ensure_start_keys(PrefStore& store, float installed_version, bool slot_scen
         store.set(keys::V_FB_DATE, "");
     }
 
-    // A get_string of an integer "FRE_MAQ" is empty, so the slot-scene lobby keeps restored tables
-    // only when a restore stored "FRE_MAQ" as a long enough text.
-    if (!store.has(keys::FRE_MAQ) || (slot_scene && store.get_string(keys::FRE_MAQ.name()).size() <= 9)) {
+    // Tables the server sent are kept: those of a version above 0 (the server's answer stores the
+    // version as an int) and those a restore marked by storing the version as a long enough text.
+    // Otherwise the slot-scene lobby puts the defaults back.
+    const bool server_tables =
+        store.get(keys::FRE_MAQ) > 0 || store.get_string(keys::FRE_MAQ.name()).size() > 9;
+    if (!store.has(keys::FRE_MAQ) || (slot_scene && !server_tables)) {
         store.set(keys::FRE_MAQ, 0);
         for (int m = 1; m <= static_cast<int>(kDefaultWeightTables.size()); ++m)
             store.set(*keys::weight_table(m), default_weight_table(m));

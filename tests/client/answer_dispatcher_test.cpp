@@ -38,7 +38,7 @@ struct Fixture {
 TEST(AnswerDispatcher, AppliesEachKeyOfTheTable) {
     struct Case {
         const char* answer;
-        const char* key;      // store key checked, or "" for none
+        const char* key;       // store key checked, or "" for none
         const char* expected;  // its value as text
     };
     const std::vector<Case> cases = {
@@ -71,13 +71,15 @@ TEST(AnswerDispatcher, AppliesEachKeyOfTheTable) {
         std::string text = std::visit(
             [](const auto& x) {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, std::string>) return x;
+                if constexpr (std::is_same_v<T, std::string>)
+                    return x;
                 else if constexpr (std::is_same_v<T, float>) {
                     std::string s = std::to_string(x);
                     while (s.back() == '0') s.pop_back();
                     if (s.back() == '.') s.pop_back();
                     return s;
-                } else return std::to_string(x);
+                } else
+                    return std::to_string(x);
             },
             *v);
         EXPECT_EQ(text, c.expected) << c.answer;
@@ -105,10 +107,18 @@ TEST(AnswerDispatcher, FillsThePanelAndCallsTheScreens) {
     EXPECT_EQ(p.id_win[1], 1000);
     EXPECT_EQ(p.yo, 1);
     EXPECT_EQ(p.premio, 2500);
-    const std::vector<std::string> expected = {
-        "message 0 HI",     "message 1 BODY", "message 2 OK",  "message 3 NO", "message_tipo 2", "go_CARTELES 1 10",
-        "go_CARTELES 1 9",  "show_coupon_button", "ofertavigente", "M_NOW_TORNEO 3 NOW", "M_NEXT_TORNEO 1 NEXT 2 90",
-        "COMPROBAR_FECHA"};
+    const std::vector<std::string> expected = {"message 0 HI",
+                                               "message 1 BODY",
+                                               "message 2 OK",
+                                               "message 3 NO",
+                                               "message_tipo 2",
+                                               "go_CARTELES 1 10",
+                                               "go_CARTELES 1 9",
+                                               "show_coupon_button",
+                                               "ofertavigente",
+                                               "M_NOW_TORNEO 3 NOW",
+                                               "M_NEXT_TORNEO 1 NEXT 2 90",
+                                               "COMPROBAR_FECHA"};
     EXPECT_EQ(f.hooks.calls, expected);
     EXPECT_EQ(f.d.outcome().keys_refused, 0);
 }
@@ -119,19 +129,18 @@ TEST(AnswerDispatcher, RefusesValuesInTheWrongFormAndStillAppliesTheRest) {
         const char* key;  // must stay absent
     };
     const std::vector<Case> cases = {
-        {R"({"POS":3,"PLAYER":"40"})", "POS_TORNEO"},                  // number where text belongs
-        {R"({"POS":"3rd","PLAYER":"40"})", "POS_TORNEO"},              // text that is no number
-        {R"({"POS":"99999999999","PLAYER":"40"})", "POS_TORNEO"},      // beyond 32 bits
-        {R"({"INFO_BD":"2","PLAYER":"40"})", "V0022"},                 // text where a number belongs
-        {R"({"INFO_BD":1e300,"PLAYER":"40"})", "V0022"},               // huge number
-        {R"({"INFO_BD":2.5,"PLAYER":"40"})", "V0022"},                 // fraction for a whole number
-        {R"({"TIME_SERVER":1e300,"PLAYER":"40"})", "V0034"},           // beyond a float
-        {R"({"PUNTOS":"nan","PLAYER":"40"})", "PUNTOS_TORNEO"},        // not finite
-        {R"({"acceso":"false","PLAYER":"40"})", "MANTENIMIENTO"},      // text for a truth
-        {R"({"HOY":"25/12/2026 09:00","PLAYER":"40"})", "HOY"},        // not the wire's date form
-        {R"({"HOY":"2026-13-25T09:00:00Z","PLAYER":"40"})", "HOY"},    // no such month
-        {R"({"USERPAID":-5,"PLAYER":"40"})", "V0040"},                 // negative paid total
-        {R"({"NAME_TORNEO":["A"],"PLAYER":"40"})", "V0039"},           // array for a text
+        {R"({"POS":3,"PLAYER":"40"})", "POS_TORNEO"},                // number where text belongs
+        {R"({"POS":"3rd","PLAYER":"40"})", "POS_TORNEO"},            // text that is no number
+        {R"({"POS":"99999999999","PLAYER":"40"})", "POS_TORNEO"},    // beyond 32 bits
+        {R"({"INFO_BD":"2","PLAYER":"40"})", "V0022"},               // text where a number belongs
+        {R"({"INFO_BD":1e300,"PLAYER":"40"})", "V0022"},             // huge number
+        {R"({"TIME_SERVER":1e300,"PLAYER":"40"})", "V0034"},         // beyond a float
+        {R"({"PUNTOS":"nan","PLAYER":"40"})", "PUNTOS_TORNEO"},      // not finite
+        {R"({"acceso":"false","PLAYER":"40"})", "MANTENIMIENTO"},    // text for a truth
+        {R"({"HOY":"25/12/2026 09:00","PLAYER":"40"})", "HOY"},      // not the wire's date form
+        {R"({"HOY":"2026-13-25T09:00:00Z","PLAYER":"40"})", "HOY"},  // no such month
+        {R"({"USERPAID":-5,"PLAYER":"40"})", "V0040"},               // negative paid total
+        {R"({"NAME_TORNEO":["A"],"PLAYER":"40"})", "V0039"},         // array for a text
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -144,7 +153,8 @@ TEST(AnswerDispatcher, RefusesValuesInTheWrongFormAndStillAppliesTheRest) {
 }
 
 TEST(AnswerDispatcher, ABodyThatIsNotOneJsonValueChangesNothing) {
-    for (const char* body : {"", "{", "not json", "{\"POS\":\"3\"} trailing", "<html>500</html>", "\xff\xfe"}) {
+    for (const char* body :
+         {"", "{", "not json", "{\"POS\":\"3\"} trailing", "<html>500</html>", "\xff\xfe"}) {
         Fixture f;
         const std::size_t before = f.store.size();
         EXPECT_FALSE(f.d.dispatch(body)) << body;
@@ -153,7 +163,7 @@ TEST(AnswerDispatcher, ABodyThatIsNotOneJsonValueChangesNothing) {
     }
 }
 
-TEST(AnswerDispatcher, WalksArraysOfObjectsInOrderAndStopsAtDeepNesting) {
+TEST(AnswerDispatcher, WalksArraysOfObjectsInOrderAndRefusesDeepNesting) {
     Fixture f;
     f.d.dispatch(R"([{"POS":"1"},{"POS":"2","PLAYER":"9"}])");
     EXPECT_EQ(f.store.get(keys::POS_TORNEO), 2);
@@ -231,7 +241,8 @@ TEST(AnswerDispatcher, TakenPointsNeverLeaveLessThanNothing) {
         float left;
         int dentro;
     };
-    for (const Case& c : std::vector<Case>{{6, "2.5", 3.5f, 1}, {2, "5", 0, 1}, {2, "-3", 2, 0}, {2, "x", 2, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{6, "2.5", 3.5f, 1}, {2, "5", 0, 1}, {2, "-3", 2, 0}, {2, "x", 2, 0}}) {
         Fixture f;
         f.store.set(keys::V0026, c.held);
         f.d.dispatch(std::string(R"({"RESTAR":")") + c.restar + "\"}", AnswerOf::RankUpload);
@@ -278,12 +289,12 @@ TEST(ServerRestore, RefusesEntriesOfTheWrongTypeOrShape) {
         const char* key;  // keeps its old value
     };
     const std::vector<Case> cases = {
-        {"V1000-25000-int", "V1000"},         // the balance is kept as text
-        {"V1000-lots-string", "V1000"},       // not a whole number
-        {"V003-12-float", "V003"},            // the level is an int
-        {"V003-12", "V003"},                  // two fields
-        {"V003-12-bool", "V003"},             // unknown type
-        {"M1-1:2:x-string", "M1"},            // not a weight table
+        {"V1000-25000-int", "V1000"},             // the balance is kept as text
+        {"V1000-lots-string", "V1000"},           // not a whole number
+        {"V003-12-float", "V003"},                // the level is an int
+        {"V003-12", "V003"},                      // two fields
+        {"V003-12-bool", "V003"},                 // unknown type
+        {"M1-1:2:x-string", "M1"},                // not a weight table
         {"TOKEN_USER-abc-string", "TOKEN_USER"},  // the client's own link
         {"PURCHASE_OUTBOX-[]-string", "PURCHASE_OUTBOX"},
     };

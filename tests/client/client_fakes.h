@@ -33,8 +33,8 @@ public:
         calls.push_back("M_NOW_TORNEO " + std::to_string(multi) + " " + name);
     }
     void M_NEXT_TORNEO(int shown, const std::string& name, int multi, int minutes) override {
-        calls.push_back("M_NEXT_TORNEO " + std::to_string(shown) + " " + name + " " + std::to_string(multi) + " " +
-                        std::to_string(minutes));
+        calls.push_back("M_NEXT_TORNEO " + std::to_string(shown) + " " + name + " " + std::to_string(multi) +
+                        " " + std::to_string(minutes));
     }
     void COMPROBAR_FECHA() override { calls.push_back("COMPROBAR_FECHA"); }
     void show_coupon_button() override { calls.push_back("show_coupon_button"); }
@@ -61,8 +61,8 @@ public:
         ServerRequest request;
         Done done;
     };
-    std::deque<Post> waiting;                     // posted, not answered yet
-    std::vector<ServerRequest> sent;              // every post, in order
+    std::deque<Post> waiting;                        // posted, not answered yet
+    std::vector<ServerRequest> sent;                 // every post, in order
     std::deque<std::pair<Done, ServerReply>> ready;  // answered, handed over by pump
 
     std::uint64_t post(ServerRequest request, Done done) override {

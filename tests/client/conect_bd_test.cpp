@@ -28,8 +28,8 @@ TEST(ClientStart, CountsTheStartOncePerRunAndAsksForTheStartPopups) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {6, 0, 0, {"go_CARTELES 1 8"}},                      // 7th start, never on Facebook
-        {6, 1, 0, {}},                                       // 7th start, on Facebook
+        {6, 0, 0, {"go_CARTELES 1 8"}},                       // 7th start, never on Facebook
+        {6, 1, 0, {}},                                        // 7th start, on Facebook
         {11, 0, 0, {"reset_rate_page", "go_CARTELES 1 16"}},  // 12th start, not rated
         {11, 0, 1, {}},
         {83, 0, 0, {"go_CARTELES 1 8"}},  // 84th: both multiples, the invitation wins
@@ -122,8 +122,10 @@ TEST(ClientLoops, ManyPausesLeaveOneRankingAndOneStatisticsLoop) {
     }
     // Answer every upload at once; in 61 s a single loop posts about every 10 s.
     for (int s = 0; s < 61 * 4; ++s) {
-        while (g.transport.answer("{}", "v2_user_rank.php")) {}
-        while (g.transport.answer("{}", "v2_test_debug.php")) {}
+        while (g.transport.answer("{}", "v2_user_rank.php")) {
+        }
+        while (g.transport.answer("{}", "v2_test_debug.php")) {
+        }
         g.seconds(0.25);
     }
     EXPECT_GE(g.transport.sent_to("v2_user_rank.php"), 6u);
@@ -139,11 +141,8 @@ TEST(ClientLoops, TheRankingPeriodFollowsTheServerWithinBounds) {
         double expected;  // seconds between two uploads
     };
     const std::vector<Case> cases = {
-        {R"({"TIME_SERVER":0})", 2},
-        {R"({"TIME_SERVER":-40})", 2},
-        {R"({"TIME_SERVER":7})", 7},
-        {R"({"TIME_SERVER":1e9})", 300},
-        {R"({"acceso":false})", 15},
+        {R"({"TIME_SERVER":0})", 2},     {R"({"TIME_SERVER":-40})", 2}, {R"({"TIME_SERVER":7})", 7},
+        {R"({"TIME_SERVER":1e9})", 300}, {R"({"acceso":false})", 15},
     };
     for (const Case& c : cases) {
         ClientGame g;

@@ -182,7 +182,7 @@ TEST(LobbyStart, NewVersionClearsOnlyTheDebugFlagAndMachineStats) {
     EXPECT_EQ(differences(contents(s), want), std::vector<std::string>{});
 }
 
-TEST(LobbyStart, WeightTablesAreReinstalledUnlessRestoredAsLongText) {
+TEST(LobbyStart, WeightTablesAreReinstalledUnlessTheServerSentThem) {
     const std::string restored = "1:2:3;4:5:6";
     const struct {
         const char* name;
@@ -194,7 +194,8 @@ TEST(LobbyStart, WeightTablesAreReinstalledUnlessRestoredAsLongText) {
         {"absent, slot scene", std::nullopt, true, false},
         {"int, lobby", std::int32_t{0}, false, true},
         {"int, slot scene", std::int32_t{0}, true, false},
-        {"long int, slot scene", std::int32_t{1234567890}, true, false},
+        {"server version, slot scene", std::int32_t{1234567890}, true, true},
+        {"negative int, slot scene", std::int32_t{-3}, true, false},
         {"9-char text, slot scene", std::string("123456789"), true, false},
         {"10-char text, slot scene", std::string("1234567890"), true, true},
         {"9-char text, lobby", std::string("123456789"), false, true},
