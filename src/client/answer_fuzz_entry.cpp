@@ -18,7 +18,8 @@ int fuzz_answer(std::string_view answer, ClientHooks* hooks) {
     d.set_panel(&panel);
     d.set_purchase_ack([](const std::string&) {});
     int refused = 0;
-    for (AnswerOf from : {AnswerOf::AccountCreation, AnswerOf::RankUpload, AnswerOf::PurchaseReport, AnswerOf::Other}) {
+    for (AnswerOf from :
+         {AnswerOf::AccountCreation, AnswerOf::RankUpload, AnswerOf::PurchaseReport, AnswerOf::Other}) {
         d.dispatch(answer, from);
         refused += d.outcome().keys_refused;
     }

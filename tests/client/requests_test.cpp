@@ -48,7 +48,8 @@ TEST(ClientRequests, FillEveryFieldFromTheStore) {
     EXPECT_EQ(rank.token, "tok");
 
     const ServerRequest news = newdata_request(s, "pw");
-    EXPECT_EQ(news.fields, (FormFields{{"MSG_ID", "6"}, {"PASW", "pw"}, {"ID_USER", "41"}, {"FRE_MAQ", "3"}}));
+    EXPECT_EQ(news.fields,
+              (FormFields{{"MSG_ID", "6"}, {"PASW", "pw"}, {"ID_USER", "41"}, {"FRE_MAQ", "3"}}));
 
     const ServerRequest stats = test_debug_request(s, "pw");
     ASSERT_EQ(stats.fields.size(), 21u);
@@ -78,10 +79,10 @@ TEST(ClientRequests, TheUploadNumberStartsAtOne) {
 }
 
 TEST(AnswerFuzzEntry, TakesAnyBytes) {
-    for (std::string_view bytes : {std::string_view(""), std::string_view("{\"ID_USER\":1e999}"),
-                                   std::string_view("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]"),
-                                   std::string_view("{\"DATA_RENEW\":\"#-#--#---#----string\"}"),
-                                   std::string_view("\0\x01\x02", 3)}) {
+    for (std::string_view bytes :
+         {std::string_view(""), std::string_view("{\"ID_USER\":1e999}"),
+          std::string_view("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]"),
+          std::string_view("{\"DATA_RENEW\":\"#-#--#---#----string\"}"), std::string_view("\0\x01\x02", 3)}) {
         EXPECT_GE(fuzz_answer(bytes), 0);
     }
 }
