@@ -1,0 +1,113 @@
+#!/bin/sh
+# The deploy configuration end to end: a throwaway certificate authority and server certificate, two
+# zelvano-server processes on one PostgreSQL database, nginx in front of them with deploy/nginx.conf.in,
+# and requests over HTTPS with the peer and its name verified.
+# Usage: nginx_front_test.sh SOURCE_DIR ZELVANO_SERVER PG_STATE_FILE
+set -eu
+src=$1 server=$2 state=$3
+name=game.zelvano.test
+tmp=$(mktemp -d /tmp/zelvano-front.XXXXXX)
+pids=""
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cleanup() {
+  [ -f "$tmp/nginx.pid" ] && kill "$(cat "$tmp/nginx.pid")" 2>/dev/null || true
+  for p in $pids; do kill "$p" 2>/dev/null || true; done
+  [ -n "${db:-}" ] && psql "$cluster" -qc "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null 2>&1 || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT INT TERM
+
+# Certificates: our own authority signs the front's certificate for $name.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Zelvano test authority" \
+  -keyout "$tmp/ca.key" -out "$tmp/ca.pem" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=$name" -keyout "$tmp/server.key" -out "$tmp/server.csr" 2>/dev/null
+printf 'subjectAltName=DNS:%s\nextendedKeyUsage=serverAuth\n' "$name" >"$tmp/ext.cnf"
+openssl x509 -req -in "$tmp/server.csr" -CA "$tmp/ca.pem" -CAkey "$tmp/ca.key" -CAcreateserial -days 2 \
+  -extfile "$tmp/ext.cnf" -out "$tmp/server.pem" 2>/dev/null
+chmod 644 "$tmp/server.key"
+
+# One database for both servers.
+cluster=$(sed -n 's/^url=//p' "$state")
+[ -n "$cluster" ] || fail "no PostgreSQL cluster in $state"
+db="front_$$"
+psql "$cluster" -qc "CREATE DATABASE $db" >/dev/null
+dburl=$(printf '%s' "$cluster" | sed "s|/zelvano?|/$db?|")
+
+export ZELVANO_PASW=front-test-secret
+start_server() {
+  "$server" --port 0 --db "$dburl" --threads 8 >"$tmp/server$1.out" 2>"$tmp/server$1.err" &
+  pids="$pids $!"
+  for _ in $(seq 100); do
+    port=$(sed -n 's|^listening http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server$1.out")
+    [ -n "$port" ] && { echo "$port"; return 0; }
+    sleep 0.1
+  done
+  cat "$tmp/server$1.err" >&2
+  fail "server $1 did not start"
+}
+port1=$(start_server 1)
+port2=$(start_server 2)
+pid1=$(echo $pids | cut -d' ' -f1)
+
+# nginx cannot ask for port 0; try a few ports until one is free.
+base=$((20000 + $$ % 20000))
+for try in 0 1 2 3 4 5 6 7 8 9; do
+  port=$((base + try * 7))
+  "$src/deploy/render-nginx-conf" --prefix "$tmp" --listen "127.0.0.1:$port" --cert "$tmp/server.pem" \
+    --key "$tmp/server.key" --server-name "$name" --workers 1 --keepalive 4 \
+    --backend "127.0.0.1:$port1" --backend "127.0.0.1:$port2" >"$tmp/nginx.conf"
+  if nginx -p "$tmp" -c "$tmp/nginx.conf" -e "$tmp/error.log" 2>"$tmp/nginx.err"; then break; fi
+  grep -q "Address already in use" "$tmp/nginx.err" "$tmp/error.log" 2>/dev/null || { cat "$tmp/nginx.err" >&2; fail "nginx did not start"; }
+  port=""
+done
+[ -n "$port" ] || fail "no free port for nginx"
+for _ in $(seq 50); do [ -f "$tmp/nginx.pid" ] && break; sleep 0.1; done
+
+front="https://$name:$port"
+secure() { curl -sS --max-time 10 --cacert "$tmp/ca.pem" --resolve "$name:$port:127.0.0.1" "$@"; }
+
+# Accounts made through the front: answers from either backend, all in the one database.
+for i in 1 2 3 4 5 6; do
+  answer=$(secure -d "COINS=1000&ID_USER=0&PASW=front-test-secret&ID_ONESIGNAL=NULL&INSTALL=0000000000000000000000000000000$i" \
+    "$front/user_ini.php")
+  echo "$answer" | grep -q '"ID_USER"' || fail "user_ini through the front answered: $answer"
+done
+token=$(echo "$answer" | sed -n 's/.*"TOKEN":"\([0-9a-f]*\)".*/\1/p')
+id=$(echo "$answer" | sed -n 's/.*"ID_USER":"\{0,1\}\([0-9]*\).*/\1/p')
+[ ${#token} -eq 64 ] || fail "no token in: $answer"
+
+rank() {
+  secure -H "X-Zelvano-Token: $token" \
+    -d "ID_USER=$id&COINS=1000&NIVEL=3&EXP=10.5&WIN_XP=20&PASW=front-test-secret&SEQ=$1" "$front/v2_user_rank.php"
+}
+answer=$(rank 1)
+echo "$answer" | grep -q '"acceso"' || fail "ranking upload through the front answered: $answer"
+
+# The same account from a second install id is another account; the same one again is the same.
+again=$(secure -d "COINS=1000&ID_USER=0&PASW=front-test-secret&ID_ONESIGNAL=NULL&INSTALL=00000000000000000000000000000006" \
+  "$front/user_ini.php")
+echo "$again" | grep -q "\"ID_USER\":\"\{0,1\}$id\"\{0,1\}[,}]" || fail "install 6 came back as another account: $again"
+
+# Verification is really on: no authority, or a name the certificate does not carry, gets no answer.
+status=0
+curl -sS --max-time 10 --resolve "$name:$port:127.0.0.1" -d x=1 "$front/user_ini.php" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 60 ] || fail "an unknown authority was accepted (curl status $status)"
+status=0
+curl -sS --max-time 10 --cacert "$tmp/ca.pem" --resolve "other.zelvano.test:$port:127.0.0.1" -d x=1 \
+  "https://other.zelvano.test:$port/user_ini.php" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 60 ] || [ "$status" -eq 51 ] || fail "a wrong host name was accepted (curl status $status)"
+
+# Only POSTs to the game's endpoints pass.
+code=$(secure -o /dev/null -w '%{http_code}' "$front/user_ini.php")
+[ "$code" = 403 ] || fail "a GET got $code"
+code=$(secure -o /dev/null -w '%{http_code}' -d x=1 "$front/admin")
+[ "$code" = 404 ] || fail "/admin got $code"
+
+# One backend gone: the other answers everything.
+kill "$pid1"
+wait "$pid1" 2>/dev/null || true
+for seq in 2 3 4 5; do
+  answer=$(rank "$seq")
+  echo "$answer" | grep -q '"acceso"' || fail "with one backend down, upload $seq answered: $answer"
+done
+echo "ok: nginx on $port in front of $port1 and $port2"
