@@ -29,7 +29,8 @@ std::vector<FakeRequest> FakeHttpClient::requests_to(std::string_view url_suffix
     return out;
 }
 
-RequestId FakeHttpClient::post(std::string url, const protocol::Form& form, Headers headers, Completion done) {
+RequestId FakeHttpClient::post(std::string url, const protocol::Form& form, Headers headers,
+                               Completion done) {
     FakeRequest req;
     req.method = "POST";
     req.url = std::move(url);
@@ -59,8 +60,9 @@ RequestId FakeHttpClient::start(FakeRequest req, Completion done) {
         p.response.error = std::move(why);
     };
 
-    const auto inj = std::find_if(injections_.begin(), injections_.end(),
-                                  [&](const Injection& i) { return i.count > 0 && ends_with(req.url, i.suffix); });
+    const auto inj = std::find_if(injections_.begin(), injections_.end(), [&](const Injection& i) {
+        return i.count > 0 && ends_with(req.url, i.suffix);
+    });
     const bool bad_header = std::any_of(req.headers.begin(), req.headers.end(),
                                         [](const Header& h) { return !header_is_safe(h); });
     if (bad_header) {
@@ -121,7 +123,9 @@ void FakeHttpClient::cancel(RequestId id) {
     std::erase_if(pending_, [id](const Pending& p) { return p.id == id; });
 }
 
-void FakeHttpClient::cancel_all() { pending_.clear(); }
+void FakeHttpClient::cancel_all() {
+    pending_.clear();
+}
 
 HttpStats FakeHttpClient::stats() const {
     HttpStats s = stats_;

@@ -25,8 +25,8 @@ std::string_view failure_name(Failure f) {
 bool header_is_safe(const Header& h) {
     if (h.name.empty()) return false;
     for (char c : h.name) {
-        const bool token = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.';
+        const bool token = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.';
         if (!token) return false;
     }
     for (char c : h.value)

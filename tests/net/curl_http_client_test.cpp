@@ -39,7 +39,8 @@ TEST(CurlHttpClient, PostsTheEncodedFormWithItsHeaders) {
     CurlHttpClient client;
     Collected got;
     const auto req = protocol::validator_code("X&ID_USER=5 ñ", "secret", 7);
-    const RequestId id = client.post(server.url("/echo"), req.form, {{"X-Zelvano-Token", "ab12"}}, got.sink());
+    const RequestId id =
+        client.post(server.url("/echo"), req.form, {{"X-Zelvano-Token", "ab12"}}, got.sink());
     ASSERT_TRUE(pump_until(client, [&] { return !got.responses.empty(); }));
     const Response& r = got.responses[0];
     EXPECT_EQ(r.id, id);
@@ -82,7 +83,8 @@ TEST(CurlHttpClient, KeepsTheConnectionForTheNextRequest) {
     Collected got;
     for (int i = 0; i < 5; ++i) {
         client.post(server.url("/echo"), {}, {}, got.sink());
-        ASSERT_TRUE(pump_until(client, [&] { return got.responses.size() == static_cast<std::size_t>(i + 1); }));
+        ASSERT_TRUE(
+            pump_until(client, [&] { return got.responses.size() == static_cast<std::size_t>(i + 1); }));
     }
     EXPECT_EQ(client.connections_opened(), 1);
 }
@@ -109,10 +111,19 @@ TEST(CurlHttpClient, FailuresAreFailuresAndTheirBodiesAreDropped) {
         {"404", server.url("/nowhere"), true, {}, Failure::http_status, 404},
         {"length over the cap", server.url("/bytes?n=10001"), false, {}, Failure::too_large, 200},
         {"stream over the cap", server.url("/stream?n=50000"), false, {}, Failure::too_large, 200},
-        {"nobody listening", "http://127.0.0.1:" + std::to_string(closed_port) + "/x", true, {}, Failure::connect, 0},
+        {"nobody listening",
+         "http://127.0.0.1:" + std::to_string(closed_port) + "/x",
+         true,
+         {},
+         Failure::connect,
+         0},
         {"not http", "ftp://127.0.0.1/x", true, {}, Failure::refused, 0},
-        {"header with a line break", server.url("/echo"), true, {{"X-Zelvano-Token", "a\r\nPASW: 1"}},
-         Failure::refused, 0},
+        {"header with a line break",
+         server.url("/echo"),
+         true,
+         {{"X-Zelvano-Token", "a\r\nPASW: 1"}},
+         Failure::refused,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,7 +168,8 @@ TEST(CurlHttpClient, SlowServerTimesOutWithoutHoldingAFrame) {
 
 TEST(CurlHttpClient, PumpReturnsWhileTheServerIsStillThinking) {
     LoopbackServer server;
-    CurlHttpClient client;  // the full 15 s time-out: a blocking pump would sit here that long and fail the wait
+    CurlHttpClient
+        client;  // the full 15 s time-out: a blocking pump would sit here that long and fail the wait
     Collected got;
     client.get(server.url("/hold"), {}, got.sink());
     for (int i = 0; i < 50; ++i) client.pump();  // returns only because no pump waits on the network

@@ -36,7 +36,8 @@ TEST(CurlTls, VerifiesThePeerAndItsHostName) {
             std::vector<Response> got;
             protocol::Form f;
             f.add("PASW", "p");
-            client.post(server.url("/echo", "https", c.host), f, {}, [&](Response r) { got.push_back(std::move(r)); });
+            client.post(server.url("/echo", "https", c.host), f, {},
+                        [&](Response r) { got.push_back(std::move(r)); });
             ASSERT_TRUE(test::pump_until(client, [&] { return !got.empty(); }));
             EXPECT_EQ(got[0].ok, c.ok) << got[0].error;
             if (c.ok) {

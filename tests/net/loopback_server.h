@@ -36,19 +36,21 @@ public:
         });
         s.Get("/bytes", [this](const httplib::Request& req, httplib::Response& res) {
             ++hits;
-            res.set_content(std::string(std::stoul(req.get_param_value("n")), 'a'), "application/octet-stream");
+            res.set_content(std::string(std::stoul(req.get_param_value("n")), 'a'),
+                            "application/octet-stream");
         });
         s.Get("/stream", [this](const httplib::Request& req, httplib::Response& res) {
             ++hits;
             const std::size_t n = std::stoul(req.get_param_value("n"));
-            res.set_chunked_content_provider("application/octet-stream",
-                                             [n, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
-                                                 const std::string piece(std::min<std::size_t>(4096, n - sent), 'b');
-                                                 sent += piece.size();
-                                                 if (!piece.empty()) sink.write(piece.data(), piece.size());
-                                                 if (sent >= n) sink.done();
-                                                 return true;
-                                             });
+            res.set_chunked_content_provider(
+                "application/octet-stream",
+                [n, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                    const std::string piece(std::min<std::size_t>(4096, n - sent), 'b');
+                    sent += piece.size();
+                    if (!piece.empty()) sink.write(piece.data(), piece.size());
+                    if (sent >= n) sink.done();
+                    return true;
+                });
         });
         s.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
@@ -69,7 +71,8 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    std::string url(const std::string& path, const char* scheme = "http", const char* host = "127.0.0.1") const {
+    std::string url(const std::string& path, const char* scheme = "http",
+                    const char* host = "127.0.0.1") const {
         return std::string(scheme) + "://" + host + ":" + std::to_string(port_) + path;
     }
     void release() {

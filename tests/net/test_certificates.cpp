@@ -17,7 +17,8 @@ namespace {
 EVP_PKEY* new_key() {
     EVP_PKEY* key = nullptr;
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_EC, nullptr);
-    if (!ctx || EVP_PKEY_keygen_init(ctx) <= 0 || EVP_PKEY_CTX_set_ec_paramgen_curve_nid(ctx, NID_X9_62_prime256v1) <= 0 ||
+    if (!ctx || EVP_PKEY_keygen_init(ctx) <= 0 ||
+        EVP_PKEY_CTX_set_ec_paramgen_curve_nid(ctx, NID_X9_62_prime256v1) <= 0 ||
         EVP_PKEY_keygen(ctx, &key) <= 0)
         throw std::runtime_error("test certificates: no key");
     EVP_PKEY_CTX_free(ctx);
@@ -42,7 +43,8 @@ X509* new_cert(EVP_PKEY* key, const char* cn, long serial) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600L * 24);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1,
+                               0);
     return cert;
 }
 
@@ -58,8 +60,8 @@ void write_pem(const std::string& path, X509* cert, EVP_PKEY* key) {
 
 TestCertificates make_test_certificates(const std::string& host) {
     TestCertificates c;
-    c.dir = (std::filesystem::temp_directory_path() /
-             ("zelvano-tls-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&c))))
+    c.dir = (std::filesystem::temp_directory_path() / ("zelvano-tls-" + std::to_string(getpid()) + "-" +
+                                                       std::to_string(reinterpret_cast<std::uintptr_t>(&c))))
                 .string();
     std::filesystem::create_directories(c.dir);
     c.ca_file = c.dir + "/ca.pem";

@@ -28,7 +28,8 @@ std::string lower(std::string s) {
 // Reads from a socket in short slices so that the proxy's stop is never waited out.
 class Reader {
 public:
-    Reader(int fd, int wake_fd, const std::atomic<bool>& stopping) : fd_(fd), wake_(wake_fd), stopping_(stopping) {}
+    Reader(int fd, int wake_fd, const std::atomic<bool>& stopping)
+        : fd_(fd), wake_(wake_fd), stopping_(stopping) {}
 
     // Appends what arrives within one slice; false when the peer closed or the proxy stops.
     bool more() {
@@ -221,7 +222,9 @@ FaultProxy::~FaultProxy() {
     ::close(wake_[1]);
 }
 
-std::string FaultProxy::base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string FaultProxy::base_url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 void FaultProxy::set_default(ProxyRule rule) {
     std::lock_guard lock(mu_);
@@ -322,7 +325,8 @@ void FaultProxy::serve(int client, int index) {
 
         switch (rule.fault) {
             case ProxyFault::delay: {
-                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(rule.delay_ms);
+                const auto until =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(rule.delay_ms);
                 while (!stopping_ && std::chrono::steady_clock::now() < until) {
                     pollfd p{wake_[0], POLLIN, 0};
                     ::poll(&p, 1, kSliceMs);
@@ -358,9 +362,10 @@ void FaultProxy::serve(int client, int index) {
                 break;
             case ProxyFault::http_500: {
                 const std::string body = R"({"ID_USER":99,"HOY":"2026-12-25T09:00:00Z"})";
-                send_all(client, "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\n"
-                                 "Content-Length: " +
-                                     std::to_string(body.size()) + "\r\n\r\n" + body);
+                send_all(client,
+                         "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\n"
+                         "Content-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body);
                 break;
             }
             case ProxyFault::reset:

@@ -27,7 +27,9 @@ struct CurlHttpClient::Transfer {
 
 namespace {
 
-CURLM* as_multi(void* p) { return static_cast<CURLM*>(p); }
+CURLM* as_multi(void* p) {
+    return static_cast<CURLM*>(p);
+}
 
 // Checked before the transfer starts, so that an unsupported protocol reported later always means a
 // server that did not answer in HTTP.
@@ -96,7 +98,8 @@ CurlHttpClient::~CurlHttpClient() {
     if (multi_) curl_multi_cleanup(as_multi(multi_));
 }
 
-RequestId CurlHttpClient::post(std::string url, const protocol::Form& form, Headers headers, Completion done) {
+RequestId CurlHttpClient::post(std::string url, const protocol::Form& form, Headers headers,
+                               Completion done) {
     headers.push_back({"Content-Type", std::string(protocol::kFormContentType)});
     return start("POST", std::move(url), protocol::encode_form(form), std::move(headers), std::move(done));
 }
@@ -138,7 +141,8 @@ RequestId CurlHttpClient::start(std::string method, std::string url, std::string
     }
     // Without this libcurl adds "Expect: 100-continue" to larger posts and waits for the server's go-ahead.
     t->headers = curl_slist_append(t->headers, "Expect:");
-    for (const auto& h : headers) t->headers = curl_slist_append(t->headers, (h.name + ": " + h.value).c_str());
+    for (const auto& h : headers)
+        t->headers = curl_slist_append(t->headers, (h.name + ": " + h.value).c_str());
 
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
