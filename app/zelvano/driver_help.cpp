@@ -2,7 +2,9 @@
 
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
+#include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/slot_commands.h"
+#include "services/sandbox_services.h"
 
 namespace zel {
 
@@ -13,6 +15,9 @@ std::string driver_help() {
     Driver driver(platform, store, nullptr);
     add_slot_commands(driver, world, store);
     add_device_commands(driver, platform);
+    ServiceCalls calls;
+    SandboxAds ads(calls);
+    add_lobby_commands(driver, platform, store, calls, ads);
     return driver.help();
 }
 

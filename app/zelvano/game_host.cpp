@@ -13,6 +13,7 @@
 
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
+#include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/temp_profile.h"
@@ -46,6 +47,7 @@ bool open_first_scene(GameSession& session, const Options& options, std::string&
     if (!options.machine) return session.open_scene(options.scene, error);
     // As the driver's "machine" command does: the slot screen reads the machine to open from the store.
     session.store().set(keys::V0017, *options.machine);
+    session.slot_all_view().next = SlotAllView::Face::Machine;
     return session.open_scene(kSlotScene, error);
 }
 
@@ -71,6 +73,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
                   [&](const std::string& path) { return screens.screenshot(session.world(), path); });
     add_slot_commands(driver, session.world(), session.store());
     add_device_commands(driver, platform);
+    add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {

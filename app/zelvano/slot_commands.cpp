@@ -7,6 +7,7 @@
 #include "app/zelvano/driver.h"
 #include "bonus/creador_coins.h"
 #include "engine/field_list.h"
+#include "lobby/slot_all_view.h"
 #include "scenes/slot_scene.h"
 #include "slots/rules/machine_catalogue.h"
 #include "slots/slot_1.h"
@@ -35,6 +36,7 @@ void add_slot_commands(Driver& driver, World& world, PrefStore& store) {
                                return Driver::error("machine", "expected a machine number from 1 to 9");
                            }
                            store.set(keys::V0017, id);
+                           set_slot_all_face(world, SlotAllView::Face::Machine);
                            if (!world.load_scene(kSlotScene))
                                return Driver::error("machine", "no slot screen");
                            return std::string("ok");

@@ -302,4 +302,9 @@ const Culture& culture_of(const World& world) {
     return c ? *c : fallback;
 }
 
+std::optional<DateTime> read_date_text(const Culture& culture, std::string_view text) {
+    if (auto t = culture.parse_date_time(text)) return t;
+    return parse_iso_date_time(text);
+}
+
 }  // namespace zel

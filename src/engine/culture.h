@@ -66,6 +66,10 @@ private:
     bool pad_hour_ = false;       // hh / HH
 };
 
+// A stored date: the culture's general form (what the profile has always held) or, failing that, ISO
+// 8601 (what the game server sends); nothing when it is neither.
+std::optional<DateTime> read_date_text(const Culture& culture, std::string_view text);
+
 class World;
 // The culture the world runs in (its Culture service), or en-US when it has none.
 const Culture& culture_of(const World& world);

@@ -89,4 +89,62 @@ bool is_valid(const CivilTime& c) {
     return c.hour >= 0 && c.hour < 24 && c.minute >= 0 && c.minute < 60 && c.second >= 0 && c.second < 60;
 }
 
+namespace {
+
+struct IsoReader {
+    std::string_view s;
+    std::size_t at = 0;
+    bool digits(int count, int& out) {
+        out = 0;
+        for (int i = 0; i < count; ++i, ++at) {
+            if (at >= s.size() || s[at] < '0' || s[at] > '9') return false;
+            out = out * 10 + (s[at] - '0');
+        }
+        return true;
+    }
+    bool literal(char c) {
+        if (at >= s.size() || s[at] != c) return false;
+        ++at;
+        return true;
+    }
+    bool done() const { return at == s.size(); }
+};
+
+}  // namespace
+
+std::optional<DateTime> parse_iso_date_time(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    IsoReader r{text};
+    CivilTime c;
+    if (!r.digits(4, c.year) || !r.literal('-') || !r.digits(2, c.month) || !r.literal('-') ||
+        !r.digits(2, c.day)) {
+        return std::nullopt;
+    }
+    if (!r.literal('T') && !r.literal(' ')) return std::nullopt;
+    if (!r.digits(2, c.hour) || !r.literal(':') || !r.digits(2, c.minute) || !r.literal(':') ||
+        !r.digits(2, c.second)) {
+        return std::nullopt;
+    }
+    if (r.literal('.') || r.literal(',')) {
+        int digit = 0;
+        if (!r.digits(1, digit)) return std::nullopt;
+        while (!r.done() && r.s[r.at] >= '0' && r.s[r.at] <= '9') ++r.at;
+    }
+    std::int64_t offset = 0;
+    if (r.literal('Z') || r.literal('z')) {
+    } else if (!r.done()) {
+        const char sign = r.s[r.at];
+        if (sign != '+' && sign != '-') return std::nullopt;
+        ++r.at;
+        int oh = 0, om = 0;
+        if (!r.digits(2, oh)) return std::nullopt;
+        r.literal(':');
+        if (!r.digits(2, om) || oh > 23 || om > 59) return std::nullopt;
+        offset = (sign == '+' ? 1 : -1) * (oh * 3600 + om * 60);
+    }
+    if (!r.done() || !is_valid(c)) return std::nullopt;
+    return DateTime::from_civil(c).plus_seconds(-offset);
+}
+
 }  // namespace zel

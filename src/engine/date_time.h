@@ -4,6 +4,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace zel {
 
@@ -33,5 +35,11 @@ private:
 
 // True when the fields name a real calendar date and time (years 1..9999).
 bool is_valid(const CivilTime& c);
+
+// Reads an ISO 8601 date and time as the game server writes it ("2026-12-25T09:00:00Z"): a four-digit
+// year, two-digit fields, "T" (or a space) between date and time, optional fractions of the second
+// (dropped), and an optional zone - "Z", or an offset "+01:00" / "-0500" that is taken off so the result
+// is UTC; no zone reads as written. Nothing for any other text or an impossible date.
+std::optional<DateTime> parse_iso_date_time(std::string_view text);
 
 }  // namespace zel

@@ -16,12 +16,14 @@
 #include "engine/collider.h"
 #include "engine/render_components.h"
 #include "lobby/lobby_general_slot.h"
+#include "lobby/slot_all_view.h"
 #include "popups/load_cartel.h"
 #include "scenes/bonus9_scene.h"
 #include "scenes/cabinet_scene.h"
 #include "scenes/celebration_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/hydra_scene.h"
+#include "scenes/lobby_scene.h"
 #include "scenes/orientation_scene.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
@@ -231,7 +233,7 @@ void build_slot_scene(World& w) {
     c.size = 4.8f;
     c.background = {0.05f, 0.02f, 0.1f, 1};
 
-    node(w, "LOBBY_GENERAL", nullptr).add<LOBBY_GENERAL_SLOT>();
+    auto& lobby = node(w, "LOBBY_GENERAL", nullptr).add<LOBBY_GENERAL_SLOT>();
     auto& sound = node(w, "SONIDO", nullptr).add<SONIDOS>();
     auto& hub = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
     build_hud(w, hub);
@@ -241,6 +243,16 @@ void build_slot_scene(World& w) {
     build_welcome(w, popups);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
     auto& coins = build_coin_creator(w);
+    lobby.HUB_GENERAL = &hub;
+    lobby.LOAD_CARTEL = &popups;
+    lobby.SONIDO = &sound;
+    lobby.TIRARCOINS = &coins;
+    // The scene comes up on the lobby or on a machine, never both: a machine is only built when played.
+    if (slot_all_face(w) == SlotAllView::Face::Lobby) {
+        build_lobby(w, lobby, cam);
+        return;
+    }
+    build_lobby_button(w, hub.object());
 
     GameObject& machine = node(w, "MAQUINA", nullptr, {0, 0.6f, 0});
 
@@ -329,6 +341,8 @@ void build_slot_scene(World& w) {
     slotc.REBONUS = banner_template(w, "REBONUS");
 
     slotc.PF_BONUS = {&hydra_template(w), &bonus9_template(w)};
+    // Leaving the machine (for the lobby or the wheel) waits while a spin or a bonus game would be lost.
+    lobby.machine_busy = [&slotc] { return slotc.SPIN_BOO || slotc.ENBONUS; };
 }
 
 }  // namespace zel

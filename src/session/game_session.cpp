@@ -21,6 +21,9 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service(&store_);
     world_.set_service(&culture_);
     world_.set_service(&started_);
+    world_.set_service(&view_);
+    world_.set_service<PushReminders>(&push_);
+    world_.set_service<RewardedAds>(&ads_);
     // A frame's changes reach the profile in one transaction at its end; between frames (driver
     // commands, scene opens, quitting, the app paused) every change is saved at once.
     world_.set_frame_hooks([this] { store_.begin_batch(); }, [this] { store_.commit(); });
@@ -35,6 +38,8 @@ GameSession::~GameSession() = default;
 
 bool GameSession::open_scene(std::string_view name, std::string& error) {
     const std::string scene = name.empty() ? first_scene(world_) : std::string(name);
+    // The game itself opens on the lobby; a scene asked for by name keeps the face it has.
+    if (name.empty()) view_.next = SlotAllView::Face::Lobby;
     if (!world_.load_scene(scene)) {
         error = "unknown scene '" + scene + "'";
         return false;

@@ -16,6 +16,8 @@
 #include "engine/random.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "lobby/slot_all_view.h"
+#include "services/sandbox_services.h"
 #include "state/pref_store.h"
 #include "state/start_steps.h"
 
@@ -53,15 +55,25 @@ public:
     // Null when the session was made without a clock start.
     const WallClock* wall_clock() const { return clock_ ? &*clock_ : nullptr; }
 
-    // Loads a scene now (outside a frame); the game's first scene when `name` is empty. False, with the
-    // reason in `error`, when there is no such scene.
+    // Loads a scene now (outside a frame); the game's first scene (on the lobby) when `name` is empty.
+    // False, with the reason in `error`, when there is no such scene.
     bool open_scene(std::string_view name, std::string& error);
+
+    // Which face "slot_all" comes up with next.
+    SlotAllView& slot_all_view() { return view_; }
+    // The sandbox device services (push reminders, rewarded videos) and what was asked of them.
+    ServiceCalls& service_calls() { return calls_; }
+    SandboxAds& ads() { return ads_; }
 
 private:
     // Declared before the world so they outlive it: its objects may still reach them while it goes.
     PrefStore store_;
     Culture culture_;
     OncePerRun started_;
+    SlotAllView view_;
+    ServiceCalls calls_;
+    SandboxPush push_{calls_};
+    SandboxAds ads_{calls_};
     World world_;
     std::optional<WorldWallClock> clock_;
 };

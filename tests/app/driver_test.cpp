@@ -239,17 +239,22 @@ TEST(DriverSlots, MachineWindowInspectAndForceRefuseWhatTheyCannotDo) {
     }
 }
 
-TEST(DriverSlots, TheGameOpensOnTheSlotScreenAndMachineSwitchesIt) {
+TEST(DriverSlots, TheGameOpensOnTheLobbyAndACardOrMachineOpensTheSlotScreen) {
     Options o;
     o.headless = true;  // no --scene: the game's own first scene
-    std::istringstream in("frames 30\ninspect SLOT\nmachine 7\nframes 30\nwindow\nget V0017 int\n");
+    std::istringstream in(
+        "frames 30\nactive previa_4\nactive SLOT\ntap WELCOME_COLLECT\npreview 4\nframes 60\n"
+        "active previa_4\ninspect SLOT\nmachine 7\nframes 30\nwindow\nget V0017 int\n");
     std::ostringstream answers;
     run_headless(o, in, answers);
     const auto out = lines(answers.str());
-    ASSERT_EQ(out.size(), 6u);
-    EXPECT_EQ(out[1].rfind("IDSLOT=1 N_SLOTS=3", 0), 0u) << out[1];
-    EXPECT_EQ(out[4], "0,6,0,0,7,0,0,6,0");
-    EXPECT_EQ(out[5], "V0017=7");
+    ASSERT_EQ(out.size(), 12u);
+    EXPECT_EQ(out[1], "1");  // the lobby's strip is up
+    EXPECT_EQ(out[2], "0");  // and no machine
+    EXPECT_EQ(out[6], "0");  // the zoom into the card ended on the slot screen
+    EXPECT_EQ(out[7].rfind("IDSLOT=4 N_SLOTS=3", 0), 0u) << out[7];
+    EXPECT_EQ(out[10], "0,6,0,0,7,0,0,6,0");
+    EXPECT_EQ(out[11], "V0017=7");
 }
 
 TEST(DriverSlots, TiltingTheDeviceOnItsSideTurnsTheSlotScreenToLandscapeAndUprightAgain) {

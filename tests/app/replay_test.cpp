@@ -17,13 +17,18 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "78e7023066615813";
+constexpr const char* kPinnedHash = "85b59b9f5ef3aeb7";
 
 constexpr const char* kScript =
     "frames 30\n"
-    "active CARTEL_15\n"     // a first launch greets the player
+    "active CARTEL_15\n"     // a first launch greets the player in the lobby
     "tap WELCOME_COLLECT\n"  // and the welcome coins are taken
+    "server-date 2026-03-14T12:00:00Z\n"
+    "tap 24H\n"  // the day's wheel ticket
     "frames 30\n"
+    "get V004 int\n"
+    "preview 4\n"  // into the first machine through its card
+    "frames 60\n"
     "get V1000 string\n"
     "tap SPIN\n"
     "wait 6\n"
@@ -34,6 +39,8 @@ constexpr const char* kScript =
     "coins\n"  // the win's shower is in the air
     "wait 4\n"
     "get V1000 string\n"
+    "lobby\n"  // back to the lobby, where machine 4 now leads the strip
+    "frames 30\n"
     "machine 7\n"
     "frames 60\n"
     "tap SPIN\n"
