@@ -48,29 +48,30 @@ void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& s
             if (lobby) lobby->COMPROBAR_FECHA();
             return std::string(lobby ? "ok" : "ok (no lobby in this scene)");
         });
-    driver.add_command("preview", "N",
-                       "scroll the lobby's strip to machine N's card (1-9) and tap it (or the lock over it)",
-                       [&world, &platform](const Driver::Args& a) {
-                           int k = 0;
-                           if (a.words.size() != 1 || !parse_int(a.words[0], k) || k < 1 || k > 9)
-                               return Driver::error("preview", "expected a machine number from 1 to 9");
-                           LOBBY_GENERAL_SLOT* lobby = lobby_of(world);
-                           GameObject* card = lobby ? lobby->Previazoom[static_cast<std::size_t>(k - 1)] : nullptr;
-                           if (!card) return Driver::error("preview", "no lobby on screen");
-                           if (lobby->SCROLL) {
-                               lobby->SCROLL->set_offset(-(card->transform().local_position().x - 0.1f));
-                           }
-                           const Camera* cam = world.main_camera();
-                           if (!cam) return Driver::error("preview", "no camera");
-                           const Vec2 c = card->get<Collider2D>()->world_shape().center;
-                           const Vec2 at = camera_view(*cam, world.screen_size()).to_screen({c.x, c.y, 0});
-                           platform.pointer_down(at);
-                           platform.run_frames(1);
-                           platform.pointer_up(at);
-                           platform.run_frames(1);
-                           return std::string("ok");
-                       });
-    driver.add_command("lobby", "", "leave the machine for the lobby (as the slot screen's LOBBY button does)",
+    driver.add_command(
+        "preview", "N", "scroll the lobby's strip to machine N's card (1-9) and tap it (or the lock over it)",
+        [&world, &platform](const Driver::Args& a) {
+            int k = 0;
+            if (a.words.size() != 1 || !parse_int(a.words[0], k) || k < 1 || k > 9)
+                return Driver::error("preview", "expected a machine number from 1 to 9");
+            LOBBY_GENERAL_SLOT* lobby = lobby_of(world);
+            GameObject* card = lobby ? lobby->Previazoom[static_cast<std::size_t>(k - 1)] : nullptr;
+            if (!card) return Driver::error("preview", "no lobby on screen");
+            if (lobby->SCROLL) {
+                lobby->SCROLL->set_offset(-(card->transform().local_position().x - 0.1f));
+            }
+            const Camera* cam = world.main_camera();
+            if (!cam) return Driver::error("preview", "no camera");
+            const Vec2 c = card->get<Collider2D>()->world_shape().center;
+            const Vec2 at = camera_view(*cam, world.screen_size()).to_screen({c.x, c.y, 0});
+            platform.pointer_down(at);
+            platform.run_frames(1);
+            platform.pointer_up(at);
+            platform.run_frames(1);
+            return std::string("ok");
+        });
+    driver.add_command("lobby", "",
+                       "leave the machine for the lobby (as the slot screen's LOBBY button does)",
                        [&world](const Driver::Args& a) {
                            if (!a.words.empty()) return Driver::error("lobby", "takes no arguments");
                            LOBBY_GENERAL_SLOT* lobby = lobby_of(world);
@@ -78,7 +79,8 @@ void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& s
                            if (lobby->machine_busy && lobby->machine_busy())
                                return Driver::error("lobby", "the machine is busy");
                            set_slot_all_face(world, SlotAllView::Face::Lobby);
-                           if (!world.load_scene("slot_all")) return Driver::error("lobby", "no slot_all scene");
+                           if (!world.load_scene("slot_all"))
+                               return Driver::error("lobby", "no slot_all scene");
                            return std::string("ok");
                        });
     driver.add_command("services", "", "the calls made to the sandbox push and ad services, oldest first",
@@ -89,16 +91,21 @@ void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& s
                            for (const auto& c : calls.calls()) out += (out.empty() ? "" : "; ") + c;
                            return out;
                        });
-    driver.add_command("ad", "loads|empty|refuses",
-                       "the sandbox ad service: videos load, none ever loads, or a loaded one refuses to show",
-                       [&ads](const Driver::Args& a) {
-                           const std::string m = a.words.size() == 1 ? a.words[0] : "";
-                           if (m == "loads") ads.set_mode(SandboxAds::Mode::Loads);
-                           else if (m == "empty") ads.set_mode(SandboxAds::Mode::Empty);
-                           else if (m == "refuses") ads.set_mode(SandboxAds::Mode::Refuses);
-                           else return Driver::error("ad", "expected loads, empty or refuses");
-                           return std::string("ok");
-                       });
+    driver.add_command(
+        "ad", "loads|empty|refuses",
+        "the sandbox ad service: videos load, none ever loads, or a loaded one refuses to show",
+        [&ads](const Driver::Args& a) {
+            const std::string m = a.words.size() == 1 ? a.words[0] : "";
+            if (m == "loads")
+                ads.set_mode(SandboxAds::Mode::Loads);
+            else if (m == "empty")
+                ads.set_mode(SandboxAds::Mode::Empty);
+            else if (m == "refuses")
+                ads.set_mode(SandboxAds::Mode::Refuses);
+            else
+                return Driver::error("ad", "expected loads, empty or refuses");
+            return std::string("ok");
+        });
 }
 
 }  // namespace zel

@@ -96,7 +96,8 @@ struct MiniReels {
 const MiniReels& mini_reels(int k) {
     static const MiniReels three{3, {-1.639f, 0.035f, 1.705f, 0}, 0.24f, 1.281f, {0.6f, 0.6f}, {0.6f, 0.6f}};
     static const MiniReels five{4, {-1.86f, -0.48f, 0.88f, 2.06f}, 0.245f, 1.05f, {0.6f, 0.6f}, {0.6f, 0.6f}};
-    static const MiniReels eight{4, {-1.82f, -0.592f, 0.636f, 1.872f}, 0.245f, 1.05f, {0.55f, 0.85f}, {0.55f, 0.7f}};
+    static const MiniReels eight{
+        4, {-1.82f, -0.592f, 0.636f, 1.872f}, 0.245f, 1.05f, {0.55f, 0.85f}, {0.55f, 0.7f}};
     return k == 5 ? five : k == 8 ? eight : three;
 }
 
@@ -110,13 +111,14 @@ GameObject& build_card(World& w, LOBBY_GENERAL_SLOT& lobby, GameObject& content,
     // its symbols, at half size (the wheels' places and scales are the slot screen's).
     GameObject& mini = node(w, "mini_" + std::to_string(k), &card, {0, 0.42f, 0});
     mini.transform().set_local_scale({0.5f, 0.5f, 1});
-    scene::sprite(node(w, "marco_" + std::to_string(k), &mini, {0, -0.56f, 0}), machine_sheet_name(k), "marco",
-                  {5.4f, 4.6f}, 5);
+    scene::sprite(node(w, "marco_" + std::to_string(k), &mini, {0, -0.56f, 0}), machine_sheet_name(k),
+                  "marco", {5.4f, 4.6f}, 5);
     const MiniReels& reels = mini_reels(k);
     const int symbols = machine_info(k).n_symbol;
     for (int r = 0; r < reels.count; ++r) {
         const std::string id_text = std::to_string(k) + "_" + std::to_string(r);
-        GameObject& drum = node(w, "tambor_" + id_text, &mini, {reels.x[static_cast<std::size_t>(r)], reels.y, 0});
+        GameObject& drum =
+            node(w, "tambor_" + id_text, &mini, {reels.x[static_cast<std::size_t>(r)], reels.y, 0});
         drum.transform().set_local_scale({reels.scale, reels.scale, 1});
         scene::sprite(drum, "atlas_maquina_comun01", r < 2 ? "reel01" : "reel02", {1.05f, 2.25f}, 1).color = {
             1, 0.87058824f, 0.72156864f, 1};
@@ -147,8 +149,8 @@ GameObject& build_card(World& w, LOBBY_GENERAL_SLOT& lobby, GameObject& content,
         lock.add<Collider2D>().size = {kCardW, kCardH};
         picture(lock, "lock", {kCardW, kCardH}, 8);
         lobby.block[i] = &lock;
-        lobby.tx_level[i] = &caption(w, "tx_level_" + std::to_string(k), &lock, {0, -1.36f, 0}, {2.0f, 0.5f},
-                                     0.32f, 9);
+        lobby.tx_level[i] =
+            &caption(w, "tx_level_" + std::to_string(k), &lock, {0, -1.36f, 0}, {2.0f, 0.5f}, 0.32f, 9);
     }
     return card;
 }

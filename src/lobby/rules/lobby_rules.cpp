@@ -35,8 +35,8 @@ std::string clock_text(std::int64_t seconds) {
 Places ranks(const Places& places) {
     Places out{};
     for (std::size_t k = 0; k < places.size(); ++k) {
-        out[k] = 1 + static_cast<int>(std::count_if(places.begin(), places.end(),
-                                                    [&](int v) { return v < places[k]; }));
+        out[k] = 1 + static_cast<int>(
+                         std::count_if(places.begin(), places.end(), [&](int v) { return v < places[k]; }));
     }
     return out;
 }

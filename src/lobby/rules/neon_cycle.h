@@ -14,10 +14,10 @@ struct NeonState {
 };
 
 struct NeonColours {
-    Color glow;                    // the outer glow's second colour, every tick
-    std::optional<Color> tube;     // the inner tube's colour, on every third tick
-    std::optional<bool> accent;    // the accent takes its first (true) or second (false) colour
-    std::optional<Color> plain;    // the plain part: grey or white, every other tick
+    Color glow;                  // the outer glow's second colour, every tick
+    std::optional<Color> tube;   // the inner tube's colour, on every third tick
+    std::optional<bool> accent;  // the accent takes its first (true) or second (false) colour
+    std::optional<Color> plain;  // the plain part: grey or white, every other tick
 };
 
 // One tick: the counter moves on, and the colours that change on this tick come back. Channels are
