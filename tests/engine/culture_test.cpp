@@ -482,5 +482,35 @@ TEST(CultureNumbers, PlainIsTheShortestTextThatReadsBack) {
     }
 }
 
+TEST(StoredDates, ReadInTheCulturesFormOrAsIso8601) {
+    const DateTime nine = DateTime::from_civil({2026, 12, 25, 9, 0, 0});
+    struct Case {
+        const char* text;
+        std::optional<DateTime> read;
+    };
+    const Case cases[] = {
+        {"2026-12-25T09:00:00Z", nine},
+        {"2026-12-25 09:00:00", nine},
+        {"2026-12-25T09:00:00.750Z", nine},
+        {"2026-12-25T10:30:00+01:30", nine},
+        {"2026-12-25T04:00:00-0500", nine},
+        {" 12/25/2026 9:00:00 AM ", nine},
+        {"2026-12-25", std::nullopt},
+        {"2026-02-30T09:00:00Z", std::nullopt},
+        {"2026-12-25T09:00:00Q", std::nullopt},
+        {"2026-12-25T09:00:00+25:00", std::nullopt},
+        {"2026-12-25T09:00:00Z trailing", std::nullopt},
+        {"", std::nullopt},
+    };
+    const Culture us = Culture::en_us();
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_date_text(us, c.text), c.read) << c.text;
+    }
+    // Another culture still reads the server's ISO form, and its own form.
+    const Culture de = *Culture::by_name("de-DE");
+    EXPECT_EQ(read_date_text(de, "2026-12-25T09:00:00Z"), nine);
+    EXPECT_EQ(read_date_text(de, de.format_date_time(nine)), nine);
+}
+
 }  // namespace
 }  // namespace zel
