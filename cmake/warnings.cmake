@@ -13,6 +13,17 @@ if(ZELVANO_SANITIZE)
   target_link_options(zelvano_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(ZELVANO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZELVANO_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Every library the fuzzers reach is instrumented for coverage and checked by the sanitizers; only the
+  # fuzz executables link libFuzzer's main.
+  target_compile_options(zelvano_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zelvano_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Adds a library made of every .cpp in the calling folder.
 function(zelvano_folder_library name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
