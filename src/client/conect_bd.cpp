@@ -53,6 +53,9 @@ void CONECT_BD::start() {
         log_line("CONECT_BD: no player store; the server client stays idle");
         return;
     }
+    if (TR == nullptr) {
+        if (GameObject* o = world().find_any("TORNEO")) TR = o->get<TORNEO_RANKING>();
+    }
     ClientHooks& h = hooks ? *hooks : no_hooks();
     dispatcher_.emplace(*store_, h);
     dispatcher_->set_panel(TR);

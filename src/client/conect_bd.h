@@ -68,7 +68,7 @@ public:
 
     // Wired by the scene.
     ClientHooks* hooks = nullptr;  // none: every call-out does nothing
-    TORNEO_RANKING* TR = nullptr;  // the tournament panel; absent in the wheel scene
+    TORNEO_RANKING* TR = nullptr;  // the tournament panel; else the one on "TORNEO", if any
     std::string MARKET = "GPLAY";  // the store channel of the build
 
 private:

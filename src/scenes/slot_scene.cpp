@@ -21,6 +21,7 @@
 #include "scenes/bonus9_scene.h"
 #include "scenes/cabinet_scene.h"
 #include "scenes/celebration_scene.h"
+#include "scenes/client_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/hydra_scene.h"
 #include "scenes/lobby_scene.h"
@@ -241,6 +242,7 @@ void build_slot_scene(World& w) {
     popups.SONIDO = &sound;
     hub.LOAD_CARTEL = &popups;
     build_welcome(w, popups);
+    build_game_server_client(w, &popups);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
     auto& coins = build_coin_creator(w);
     lobby.HUB_GENERAL = &hub;

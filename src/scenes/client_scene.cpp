@@ -1,0 +1,25 @@
+// The game-server client's objects in a scene.
+#include "scenes/client_scene.h"
+
+#include "client/conect_bd.h"
+#include "scenes/client_scene_hooks.h"
+#include "scenes/scene_kit.h"
+
+namespace zel {
+
+using scene::node;
+
+CONECT_BD& build_game_server_client(World& w, LOAD_CARTEL* popups) {
+    GameObject& general = node(w, "GENERAL", nullptr);
+    auto& hooks = general.add<ClientSceneHooks>();
+    auto& client = general.add<CONECT_BD>();
+    hooks.popups = popups;
+    hooks.COUPON = &node(w, "COUPON", nullptr);
+    hooks.COUPON->set_active(false);
+    hooks.RESTAURADOR = &node(w, "RESTAURADOR", nullptr, {0, 0, -9});
+    hooks.RESTAURADOR->set_active(false);
+    client.hooks = &hooks;
+    return client;
+}
+
+}  // namespace zel

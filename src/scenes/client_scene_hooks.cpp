@@ -1,0 +1,90 @@
+// The game-server client's call-outs in a scene.
+#include "scenes/client_scene_hooks.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "lobby/lobby_general_slot.h"
+#include "popups/load_cartel.h"
+
+namespace zel {
+namespace {
+
+constexpr int kPopupCoupon = 18;
+
+}  // namespace
+
+void ClientSceneHooks::start() {
+    if (GameObject* o = world().find("LOBBY_GENERAL")) lobby_ = o->get<LOBBY_GENERAL_SLOT>();
+}
+
+void ClientSceneHooks::inspect(FieldList& out) const {
+    out.add("message_title", message[0]);
+    out.add("message_tipo", message_tipo);
+    out.add("coupon_modo", coupon_modo);
+    out.add("coupon_valor", coupon_valor);
+    out.add("reloads", reloads);
+}
+
+void ClientSceneHooks::go_CARTELES(int modo, int id) {
+    if (popups) popups->go_CARTELES(modo, id);
+}
+
+void ClientSceneHooks::go_TORNEO(int shown, int id) {
+    if (popups) popups->go_TORNEO(shown, id);
+}
+
+void ClientSceneHooks::reset_rate_page() {
+    log_line("server client: the rate popup opens on its first page");
+}
+
+void ClientSceneHooks::set_message_text(MessageField field, const std::string& text) {
+    message[static_cast<std::size_t>(field)] = text;
+}
+
+void ClientSceneHooks::set_message_tipo(int tipo) {
+    message_tipo = tipo;
+}
+
+void ClientSceneHooks::open_coupon_result(int modo, int valor) {
+    coupon_modo = modo;
+    coupon_valor = valor;
+    log_line("server client: coupon result " + std::to_string(modo) + ", amount " + std::to_string(valor));
+    if (popups) popups->go_CARTELES(1, kPopupCoupon);
+}
+
+void ClientSceneHooks::ofertavigente() {
+    log_line("server client: the offer type changed; the running offer is looked at again");
+}
+
+void ClientSceneHooks::play_purchase_sound() {
+    log_line("server client: purchase sound");
+}
+
+void ClientSceneHooks::M_NOW_TORNEO(int multi, const std::string& name) {
+    log_line("server client: tournament running, x" + std::to_string(multi) + " " + name);
+}
+
+void ClientSceneHooks::M_NEXT_TORNEO(int shown, const std::string& name, int multi, int minutes) {
+    log_line("server client: next tournament (" + std::to_string(shown) + ") " + name + " x" +
+             std::to_string(multi) + " in " + std::to_string(minutes) + " min");
+}
+
+void ClientSceneHooks::COMPROBAR_FECHA() {
+    log_line("server client: the server's clock arrived");
+}
+
+void ClientSceneHooks::show_coupon_button() {
+    if (COUPON) COUPON->set_active(true);
+}
+
+void ClientSceneHooks::show_restore_cover(bool shown) {
+    if (RESTAURADOR) RESTAURADOR->set_active(shown);
+}
+
+void ClientSceneHooks::reload_slot_scene() {
+    ++reloads;
+    world().load_scene("slot_all");
+}
+
+}  // namespace zel
