@@ -27,6 +27,9 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     // A frame's changes reach the profile in one transaction at its end; between frames (driver
     // commands, scene opens, quitting, the app paused) every change is saved at once.
     world_.set_frame_hooks([this] { store_.begin_batch(); }, [this] { store_.commit(); });
+    // Inside the frame, so an answer's scene reload or destroys wait for the frame's end like a behaviour's.
+    world_.set_service(&link_);
+    world_.set_frame_work([this] { link_.pump(); });
     if (options.clock_start) {
         clock_.emplace(world_, *options.clock_start, options.clock_start_fraction);
         world_.set_service<WallClock>(&*clock_);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/server_link.h"
 #include "engine/culture.h"
 #include "engine/date_time.h"
 #include "engine/random.h"
@@ -52,6 +53,8 @@ public:
     const Culture& culture() const { return culture_; }
     // The stream every draw of this game comes from (the world's).
     Random& random() { return world_.random(); }
+    // The link to the game server: offline until the app gives it a server (set_server).
+    ServerLink& link() { return link_; }
     // Null when the session was made without a clock start.
     const WallClock* wall_clock() const { return clock_ ? &*clock_ : nullptr; }
 
@@ -74,6 +77,7 @@ private:
     ServiceCalls calls_;
     SandboxPush push_{calls_};
     SandboxAds ads_{calls_};
+    ServerLink link_;
     World world_;
     std::optional<WorldWallClock> clock_;
 };
