@@ -62,16 +62,15 @@ void ClientSceneHooks::play_purchase_sound() {
 }
 
 void ClientSceneHooks::M_NOW_TORNEO(int multi, const std::string& name) {
-    log_line("server client: tournament running, x" + std::to_string(multi) + " " + name);
+    if (lobby_) lobby_->M_NOW_TORNEO(multi, name);
 }
 
 void ClientSceneHooks::M_NEXT_TORNEO(int shown, const std::string& name, int multi, int minutes) {
-    log_line("server client: next tournament (" + std::to_string(shown) + ") " + name + " x" +
-             std::to_string(multi) + " in " + std::to_string(minutes) + " min");
+    if (lobby_) lobby_->M_NEXT_TORNEO(shown, name, multi, minutes);
 }
 
 void ClientSceneHooks::COMPROBAR_FECHA() {
-    log_line("server client: the server's clock arrived");
+    if (lobby_) lobby_->COMPROBAR_FECHA();
 }
 
 void ClientSceneHooks::show_coupon_button() {

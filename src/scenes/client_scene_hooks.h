@@ -1,7 +1,7 @@
 // What the game-server client's call-outs do in a scene: the popup manager opens popups and holds the
 // server's message, the lobby hears of tournaments and of the server's clock, the coupon button shows,
-// the restore cover shows and hides, and the slot scene loads again. The call-outs the screens cannot take
-// yet are kept here (and written as diagnostic lines) for them to read.
+// the restore cover shows and hides, and the slot scene loads again. What the popups cannot take yet (the
+// server's message texts, the coupon result) is kept here, and written as diagnostic lines, for them.
 #pragma once
 
 #include <array>
