@@ -48,6 +48,18 @@ void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& s
             if (lobby) lobby->COMPROBAR_FECHA();
             return std::string(lobby ? "ok" : "ok (no lobby in this scene)");
         });
+    driver.add_command("strip", "N", "scroll the lobby's strip so machine N's card (1-9) is in the middle",
+                       [&world](const Driver::Args& a) {
+                           int k = 0;
+                           if (a.words.size() != 1 || !parse_int(a.words[0], k) || k < 1 || k > 9)
+                               return Driver::error("strip", "expected a machine number from 1 to 9");
+                           LOBBY_GENERAL_SLOT* lobby = lobby_of(world);
+                           GameObject* card =
+                               lobby ? lobby->Previazoom[static_cast<std::size_t>(k - 1)] : nullptr;
+                           if (!card || !lobby->SCROLL) return Driver::error("strip", "no lobby on screen");
+                           lobby->SCROLL->set_offset(-(card->transform().local_position().x - 0.1f));
+                           return std::string("ok");
+                       });
     driver.add_command(
         "preview", "N", "scroll the lobby's strip to machine N's card (1-9) and tap it (or the lock over it)",
         [&world, &platform](const Driver::Args& a) {
