@@ -1,0 +1,55 @@
+// What an endpoint's handler is given: the open transaction, the posted form, the server's time and
+// the authenticated account (0 for account creation). Handlers live in endpoints_*.cpp.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "server/game_service.h"
+#include "server/rules/form.h"
+#include "server/storage/database.h"
+
+namespace zel::server {
+
+using Answer = nlohmann::ordered_json;
+
+struct EndpointCall {
+    Transaction& tx;
+    const Form& form;
+    std::int64_t now = 0;
+    std::int64_t account = 0;
+    std::string_view token;
+    const ServiceOptions& options;
+    std::vector<std::string>* notes = nullptr;  // diagnostics, written after the transaction
+
+    void note(std::string line) const {
+        if (notes) notes->push_back(std::move(line));
+    }
+    // A form field as text, cut to `max` bytes.
+    std::string text(std::string_view name, std::size_t max) const;
+};
+
+using Handler = Answer (*)(EndpointCall&);
+
+Answer user_ini(EndpointCall& call);
+Answer userpaid(EndpointCall& call);
+Answer newdata(EndpointCall& call);
+Answer user_rank(EndpointCall& call);
+Answer test_debug(EndpointCall& call);
+Answer tier_log_intent(EndpointCall& call);
+Answer tier_log(EndpointCall& call);
+Answer validator_code(EndpointCall& call);
+Answer user_face(EndpointCall& call);
+Answer share_facebook(EndpointCall& call);
+Answer gift_send(EndpointCall& call);
+
+// Shared by answers: the server's date and the maintenance switch.
+void add_hoy(Answer& answer, std::int64_t now);
+bool in_maintenance(Transaction& tx);
+// Whether `token` is one of the account's live tokens.
+bool token_matches(Transaction& tx, std::int64_t account, std::string_view token);
+
+}  // namespace zel::server

@@ -1,0 +1,109 @@
+// Accounts: creation (and finding the same account again for the same install), the paid total and
+// the Facebook link.
+#include <algorithm>
+#include <cctype>
+
+#include "server/credentials.h"
+#include "server/endpoint_call.h"
+
+namespace zel::server {
+namespace {
+
+// A few live tokens per account, so two overlapping creations at start leave the one the game kept valid.
+constexpr int live_tokens = 4;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool digits_only(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+Answer user_ini(EndpointCall& call) {
+    Transaction& tx = call.tx;
+    std::string install = call.form.text("INSTALL");
+    bool has_install = is_hex(install, 32);
+    if (!install.empty() && !has_install) call.note("ignored an install id that is not 32 hex digits");
+    install = lower(install);
+    std::string onesignal = call.text("ID_ONESIGNAL", 128);
+    if (onesignal == "NULL") onesignal.clear();
+    std::int64_t coins = std::clamp<std::int64_t>(parse_integer(call.form.text("COINS")).value_or(0), 0,
+                                                  1'000'000'000'000'000);
+
+    std::int64_t account = 0;
+    if (has_install) {
+        Rows rows = tx.exec("SELECT id FROM account WHERE install_id = ?", {install});
+        if (!rows.empty()) account = rows[0].int_at(0);
+    }
+    // An id alone proves nothing; only with one of its tokens does a request get the same account back.
+    auto claimed = parse_integer(call.form.text("ID_USER"));
+    if (!account && claimed && *claimed > 0 && token_matches(tx, *claimed, call.token)) account = *claimed;
+    if (!account) {
+        Value install_value = has_install ? Value{install} : Value{};
+        Value onesignal_value = onesignal.empty() ? Value{} : Value{onesignal};
+        Rows rows = tx.exec(
+            "INSERT INTO account (install_id, onesignal_id, coins, created_at) VALUES (?, ?, ?, ?) RETURNING id",
+            {install_value, onesignal_value, coins, call.now});
+        account = rows.at(0).int_at(0);
+        call.note("created account " + std::to_string(account));
+    } else if (!onesignal.empty()) {
+        tx.exec("UPDATE account SET onesignal_id = ? WHERE id = ?", {onesignal, account});
+    }
+    std::string token = random_hex(32);
+    if (token.size() != 64) throw DatabaseError("no random bytes for a token");
+    tx.exec("INSERT INTO account_token (token_hash, account_id, created_at) VALUES (?, ?, ?)",
+            {sha256_hex(token), account, call.now});
+    tx.exec(
+        "DELETE FROM account_token WHERE account_id = ? AND token_hash NOT IN (SELECT token_hash FROM account_token "
+        "WHERE account_id = ? ORDER BY created_at DESC, token_hash LIMIT ?)",
+        {account, account, std::int64_t{live_tokens}});
+
+    Answer answer = Answer::object();
+    answer["ID_USER"] = account;
+    answer["TOKEN"] = token;
+    answer["INFO_BD"] = 1;
+    add_hoy(answer, call.now);
+    return answer;
+}
+
+Answer userpaid(EndpointCall& call) {
+    Rows rows = call.tx.exec("SELECT COALESCE(SUM(tier), 0) FROM purchase WHERE account_id = ?", {call.account});
+    Answer answer = Answer::object();
+    answer["USERPAID"] = rows.at(0).int_at(0);
+    add_hoy(answer, call.now);
+    return answer;
+}
+
+Answer user_face(EndpointCall& call) {
+    Transaction& tx = call.tx;
+    Answer answer = Answer::object();
+    if (call.form.text("DELETE") == "OK") {
+        tx.exec("UPDATE account SET facebook_id = NULL, facebook_name = NULL, facebook_email = NULL WHERE id = ?",
+                {call.account});
+        call.note("account " + std::to_string(call.account) + " unlinked from Facebook");
+        add_hoy(answer, call.now);
+        return answer;
+    }
+    std::string id = call.form.text("ID_FACEBOOK");
+    if (!digits_only(id) || id.size() > 32) {
+        call.note("refused a Facebook id that is not up to 32 digits");
+        add_hoy(answer, call.now);
+        return answer;
+    }
+    Rows owner = tx.exec("SELECT id FROM account WHERE facebook_id = ?", {id});
+    if (!owner.empty() && owner[0].int_at(0) != call.account) {
+        call.note("Facebook id already linked to account " + owner[0].text_at(0) + "; left there");
+        add_hoy(answer, call.now);
+        return answer;
+    }
+    tx.exec("UPDATE account SET facebook_id = ?, facebook_name = ?, facebook_email = ? WHERE id = ?",
+            {id, call.text("NAME_FACEBOOK", 64), call.text("EMAIL_FACEBOOK", 128), call.account});
+    add_hoy(answer, call.now);
+    return answer;
+}
+
+}  // namespace zel::server

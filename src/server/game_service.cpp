@@ -1,0 +1,129 @@
+#include "server/game_service.h"
+
+#include <utility>
+
+#include "server/credentials.h"
+#include "server/endpoint_call.h"
+#include "server/rules/iso_time.h"
+#include "server/server_state.h"
+
+namespace zel::server {
+namespace {
+
+struct Route {
+    const char* name;
+    Handler handler;
+    bool needs_account;
+    TransactionMode mode;
+};
+
+const Route routes[] = {
+    {"user_ini.php", user_ini, false, TransactionMode::ReadWrite},
+    {"v2_userpaid.php", userpaid, true, TransactionMode::ReadOnly},
+    {"v5_newdata.php", newdata, true, TransactionMode::ReadWrite},
+    {"v2_user_rank.php", user_rank, true, TransactionMode::ReadWrite},
+    {"v2_test_debug.php", test_debug, true, TransactionMode::ReadWrite},
+    {"tier_log_intent.php", tier_log_intent, true, TransactionMode::ReadWrite},
+    {"tier_log.php", tier_log, true, TransactionMode::ReadWrite},
+    {"validator_code.php", validator_code, true, TransactionMode::ReadWrite},
+    {"user_face2.php", user_face, true, TransactionMode::ReadWrite},
+    {"v3_share_facebook.php", share_facebook, true, TransactionMode::ReadWrite},
+    {"gift_send.php", gift_send, true, TransactionMode::ReadWrite},
+};
+
+const Route* find_route(std::string_view endpoint) {
+    for (const Route& r : routes) {
+        if (endpoint == r.name) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string EndpointCall::text(std::string_view name, std::size_t max) const {
+    std::string value = form.text(name);
+    if (value.size() > max) value.resize(max);
+    return value;
+}
+
+void add_hoy(Answer& answer, std::int64_t now) { answer["HOY"] = format_iso_utc(now); }
+
+bool in_maintenance(Transaction& tx) { return setting_int(tx, setting_names::maintenance, 0) != 0; }
+
+// Checks a token against the account's live ones; every stored digest is compared in full.
+bool token_matches(Transaction& tx, std::int64_t account, std::string_view token) {
+    if (!is_hex(token, 64)) return false;
+    std::string digest = sha256_hex(token);
+    bool found = false;
+    for (const Row& row : tx.exec("SELECT token_hash FROM account_token WHERE account_id = ?", {account})) {
+        if (equal_in_constant_time(row.text_at(0), digest)) found = true;
+    }
+    return found;
+}
+
+GameService::GameService(Database& db, ServiceOptions options) : db_(db), options_(std::move(options)) {}
+
+const std::vector<std::string>& GameService::endpoints() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Route& r : routes) out.emplace_back(r.name);
+        return out;
+    }();
+    return names;
+}
+
+void GameService::note(std::string_view line) const {
+    if (options_.log) options_.log(line);
+}
+
+Reply GameService::handle(std::string_view endpoint, std::string_view body, std::string_view token) {
+    const Route* route = find_route(endpoint);
+    if (!route) return {404, "no such endpoint"};
+    std::string error;
+    auto form = decode_form(body, &error);
+    if (!form) {
+        note(std::string(endpoint) + ": " + error);
+        return {400, error};
+    }
+    if (!equal_in_constant_time(form->text("PASW"), options_.pasw)) {
+        note(std::string(endpoint) + ": wrong shared secret");
+        return {403, "forbidden"};
+    }
+    std::int64_t account = 0;
+    if (route->needs_account) {
+        auto id = parse_integer(form->text("ID_USER"));
+        if (!id || *id <= 0) {
+            note(std::string(endpoint) + ": no account id");
+            return {401, "unauthorized"};
+        }
+        account = *id;
+    }
+    std::vector<std::string> notes;
+    Answer answer;
+    bool authorized = true;
+    try {
+        run_transaction(db_, route->mode, [&](Transaction& tx) {
+            notes.clear();
+            authorized = true;
+            if (route->needs_account && !token_matches(tx, account, token)) {
+                authorized = false;
+                return;
+            }
+            EndpointCall call{tx, *form, server_now(tx), account, token, options_, &notes};
+            answer = route->handler(call);
+        });
+    } catch (const std::exception& e) {
+        note(std::string(endpoint) + ": storage failure: " + e.what());
+        return {500, "server error"};
+    }
+    for (const std::string& line : notes) note(std::string(endpoint) + ": " + line);
+    if (!authorized) {
+        note(std::string(endpoint) + ": account " + std::to_string(account) + " with a wrong or missing token");
+        return {401, "unauthorized"};
+    }
+    if (answer.is_null()) answer = Answer::object();
+    // Texts players typed may hold broken UTF-8; they go out replaced rather than failing the answer.
+    return {200, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+
+}  // namespace zel::server

@@ -1,0 +1,82 @@
+#include "server/http_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace zel::server {
+
+struct HttpServer::Impl {
+    GameService& service;
+    HttpOptions options;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+
+    Impl(GameService& s, const HttpOptions& o) : service(s), options(o) {}
+};
+
+HttpServer::HttpServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+HttpServer::~HttpServer() { stop(); }
+
+std::unique_ptr<HttpServer> HttpServer::bind(GameService& service, const HttpOptions& options, std::string* error) {
+    auto impl = std::make_unique<Impl>(service, options);
+    httplib::Server& svr = impl->server;
+    std::size_t threads = static_cast<std::size_t>(options.threads > 0 ? options.threads : 1);
+    svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    svr.set_tcp_nodelay(true);
+    svr.set_keep_alive_timeout(options.keep_alive_seconds);
+    svr.set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, options.keep_alive_requests)));
+    svr.set_read_timeout(options.read_timeout_seconds, 0);
+    svr.set_write_timeout(options.write_timeout_seconds, 0);
+    svr.set_payload_max_length(options.max_body_bytes);
+    GameService* game = &service;
+    for (const std::string& name : GameService::endpoints()) {
+        svr.Post("/" + name, [game, name](const httplib::Request& req, httplib::Response& res) {
+            Reply reply = game->handle(name, req.body, req.get_header_value("X-Zelvano-Token"));
+            res.status = reply.status;
+            res.set_content(reply.body, reply.status == 200 ? "application/json" : "text/plain");
+        });
+    }
+    svr.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content("server error", "text/plain");
+    });
+    int port = options.port == 0 ? svr.bind_to_any_port(options.listen)
+                                 : (svr.bind_to_port(options.listen, options.port) ? options.port : -1);
+    if (port <= 0) {
+        if (error) *error = "cannot listen on " + options.listen + ":" + std::to_string(options.port);
+        return nullptr;
+    }
+    impl->port = port;
+    return std::unique_ptr<HttpServer>(new HttpServer(std::move(impl)));
+}
+
+int HttpServer::port() const { return impl_->port; }
+
+std::string HttpServer::base_url() const {
+    std::string host = impl_->options.listen;
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    return "http://" + host + ":" + std::to_string(impl_->port) + "/";
+}
+
+void HttpServer::run() { impl_->server.listen_after_bind(); }
+
+void HttpServer::start() {
+    if (impl_->thread.joinable()) return;
+    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    // stop() only reaches a server that has begun listening, so do not return before it has.
+    for (int i = 0; i < 5000 && !impl_->server.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void HttpServer::stop() {
+    if (!impl_) return;
+    impl_->server.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+}  // namespace zel::server

@@ -1,0 +1,40 @@
+#include "server/server_state.h"
+
+#include <chrono>
+
+#include "server/rules/form.h"
+
+namespace zel::server {
+
+std::optional<std::string> setting(Transaction& tx, std::string_view name) {
+    Rows rows = tx.exec("SELECT value FROM server_setting WHERE name = ?", {std::string(name)});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].text_at(0);
+}
+
+std::int64_t setting_int(Transaction& tx, std::string_view name, std::int64_t fallback) {
+    auto text = setting(tx, name);
+    if (!text) return fallback;
+    auto value = parse_integer(*text);
+    return value ? *value : fallback;
+}
+
+void set_setting(Transaction& tx, std::string_view name, std::string_view value) {
+    tx.exec(
+        "INSERT INTO server_setting (name, value) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = "
+        "excluded.value",
+        {std::string(name), std::string(value)});
+}
+
+std::int64_t system_seconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t server_now(Transaction& tx) { return system_seconds() + setting_int(tx, setting_names::clock_offset, 0); }
+
+void set_server_now(Transaction& tx, std::int64_t now) {
+    set_setting(tx, setting_names::clock_offset, std::to_string(now - system_seconds()));
+}
+
+}  // namespace zel::server

@@ -1,0 +1,33 @@
+// Server-wide values kept in the database (so every process on it agrees): the clock's offset from the
+// system clock, maintenance, the coupon button, the running offer and the symbol tables on offer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/storage/database.h"
+
+namespace zel::server {
+
+std::optional<std::string> setting(Transaction& tx, std::string_view name);
+std::int64_t setting_int(Transaction& tx, std::string_view name, std::int64_t fallback);
+void set_setting(Transaction& tx, std::string_view name, std::string_view value);
+
+// The server's clock: the system's UTC seconds moved by the stored offset.
+std::int64_t system_seconds();
+std::int64_t server_now(Transaction& tx);
+void set_server_now(Transaction& tx, std::int64_t now);
+
+namespace setting_names {
+inline constexpr std::string_view clock_offset = "clock_offset";
+inline constexpr std::string_view maintenance = "maintenance";      // "1" while down for maintenance
+inline constexpr std::string_view coupon_button = "coupon_button";  // "1" shows the coupon button
+inline constexpr std::string_view offer_tipo = "offer_tipo";
+inline constexpr std::string_view offer_descuento = "offer_descuento";
+inline constexpr std::string_view symbols_version = "symbols_version";
+inline constexpr std::string_view symbols_tables = "symbols_tables";  // restore entries of the tables
+}  // namespace setting_names
+
+}  // namespace zel::server

@@ -1,0 +1,156 @@
+#include "server/tournaments.h"
+
+#include <limits>
+
+namespace zel::server {
+namespace {
+
+constexpr const char* ranked_order = "ORDER BY s.points DESC, s.updated_at, s.account_id";
+
+}  // namespace
+
+std::vector<Tournament> load_tournaments(Transaction& tx) {
+    std::vector<Tournament> out;
+    for (const Row& row : tx.exec(
+             "SELECT id, name, multi, start_at, duration_s, period_s, prizes, threshold, closed_through FROM "
+             "tournament ORDER BY id")) {
+        Tournament t;
+        t.id = row.int_at(0);
+        t.name = row.text_at(1);
+        t.multi = row.int_at(2);
+        t.schedule = {row.int_at(3), row.int_at(4), row.int_at(5)};
+        std::string error;
+        auto prizes = PrizeTable::parse(row.text_at(6), &error);
+        if (prizes) t.prizes = *prizes;  // a damaged table pays nothing rather than stopping the server
+        t.threshold = row.real_at(7);
+        t.closed_through = row.int_at(8);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::int64_t add_tournament(Transaction& tx, const std::string& name, std::int64_t multi, const Schedule& schedule,
+                            const PrizeTable& prizes, double threshold) {
+    Rows rows = tx.exec(
+        "INSERT INTO tournament (name, multi, start_at, duration_s, period_s, prizes, threshold, closed_through) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+        {name, multi, schedule.start, schedule.duration, schedule.period, prizes.text(), threshold,
+         std::numeric_limits<std::int64_t>::min() + 1});
+    return rows.at(0).int_at(0);
+}
+
+std::optional<Running> running_tournament(const std::vector<Tournament>& all, std::int64_t now) {
+    for (const Tournament& t : all) {
+        if (auto run = run_at(t.schedule, now)) return Running{t, *run};
+    }
+    return std::nullopt;
+}
+
+std::optional<Running> next_tournament(const std::vector<Tournament>& all, std::int64_t now) {
+    std::optional<Running> best;
+    for (const Tournament& t : all) {
+        auto run = next_run(t.schedule, now);
+        if (run && (!best || run->start < best->run.start)) best = Running{t, *run};
+    }
+    return best;
+}
+
+std::optional<Running> last_ended(const std::vector<Tournament>& all, std::int64_t now) {
+    std::optional<Running> best;
+    for (const Tournament& t : all) {
+        auto run = last_ended_run(t.schedule, now);
+        if (run && (!best || run->end > best->run.end)) best = Running{t, *run};
+    }
+    return best;
+}
+
+CloseResult close_ended_runs(Transaction& tx, const Tournament& t, std::int64_t now) {
+    CloseResult result;
+    auto last = last_ended_run(t.schedule, now);
+    if (!last || last->start <= t.closed_through) return result;
+    // Whoever moves closed_through pays; a second closer, here or in another process, changes no row.
+    Rows before = tx.exec("SELECT closed_through FROM tournament WHERE id = ?", {t.id});
+    if (before.empty()) return result;
+    std::int64_t from = before[0].int_at(0);
+    tx.exec("UPDATE tournament SET closed_through = ? WHERE id = ? AND closed_through = ? AND closed_through < ?",
+            {last->start, t.id, from, last->start});
+    if (tx.changes() != 1) return result;
+    int paid = t.prizes.paid_places();
+    for (const Row& run : tx.exec(
+             "SELECT DISTINCT run_start FROM score WHERE tournament_id = ? AND run_start > ? AND run_start <= ? "
+             "ORDER BY run_start",
+             {t.id, from, last->start})) {
+        std::int64_t run_start = run.int_at(0);
+        ++result.runs;
+        if (paid <= 0) continue;
+        Rows top = tx.exec(std::string("SELECT s.account_id FROM score s WHERE s.tournament_id = ? AND s.run_start = ? "
+                                       "AND s.points >= ? ") +
+                               ranked_order + " LIMIT ?",
+                           {t.id, run_start, t.threshold, std::int64_t{paid}});
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            auto place = static_cast<std::int64_t>(i + 1);
+            std::int64_t coins = t.prizes.prize_for(place);
+            if (coins <= 0) continue;
+            tx.exec(
+                "INSERT INTO prize (account_id, tournament_id, run_start, place, coins, message) VALUES (?, ?, ?, ?, "
+                "?, ?) ON CONFLICT (tournament_id, run_start, account_id) DO NOTHING",
+                {top[i].int_at(0), t.id, run_start, place, coins, t.name});
+            result.prizes += static_cast<int>(tx.changes());
+        }
+    }
+    return result;
+}
+
+CloseResult close_all_ended(Transaction& tx, std::int64_t now) {
+    CloseResult total;
+    for (const Tournament& t : load_tournaments(tx)) {
+        CloseResult r = close_ended_runs(tx, t, now);
+        total.runs += r.runs;
+        total.prizes += r.prizes;
+    }
+    return total;
+}
+
+void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start, std::int64_t account, double points,
+                std::int64_t now) {
+    tx.exec(
+        "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + excluded.points, "
+        "updated_at = excluded.updated_at",
+        {tournament, run_start, account, points, now});
+}
+
+Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account) {
+    Standing s;
+    Rows counts = tx.exec(
+        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN points >= ? THEN 1 ELSE 0 END), 0) FROM score WHERE tournament_id = "
+        "? AND run_start = ?",
+        {t.threshold, t.id, run_start});
+    s.players = counts.at(0).int_at(0);
+    s.ranked = counts.at(0).int_at(1);
+    Rows mine = tx.exec("SELECT points, updated_at FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
+                        {t.id, run_start, account});
+    if (mine.empty()) return s;
+    s.points = mine[0].real_at(0);
+    if (s.points < t.threshold) return s;
+    std::int64_t updated = mine[0].int_at(1);
+    Rows ahead = tx.exec(
+        "SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points >= ? AND (points > ? OR "
+        "(points = ? AND (updated_at < ? OR (updated_at = ? AND account_id < ?))))",
+        {t.id, run_start, t.threshold, s.points, s.points, updated, updated, account});
+    s.place = ahead.at(0).int_at(0) + 1;
+    return s;
+}
+
+std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t place) {
+    if (place < 1) return std::nullopt;
+    Rows rows = tx.exec(std::string("SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), "
+                                    "COALESCE(a.facebook_name, '') FROM score s JOIN account a ON a.id = s.account_id "
+                                    "WHERE s.tournament_id = ? AND s.run_start = ? AND s.points >= ? ") +
+                            ranked_order + " LIMIT 1 OFFSET ?",
+                        {t.id, run_start, t.threshold, place - 1});
+    if (rows.empty()) return std::nullopt;
+    return Entry{rows[0].int_at(0), rows[0].real_at(1), rows[0].text_at(2), rows[0].text_at(3)};
+}
+
+}  // namespace zel::server
