@@ -28,8 +28,8 @@ std::int64_t integer(const Args& args, std::size_t i, const char* what, std::int
     const std::string& text = arg(args, i, what);
     auto v = parse_integer(text);
     if (!v || *v < lo || *v > hi) {
-        throw Bad{std::string(what) + " \"" + text + "\" is not a whole number from " + std::to_string(lo) + " to " +
-                  std::to_string(hi)};
+        throw Bad{std::string(what) + " \"" + text + "\" is not a whole number from " + std::to_string(lo) +
+                  " to " + std::to_string(hi)};
     }
     return *v;
 }
@@ -65,18 +65,30 @@ std::string run(Transaction& tx, const Args& a) {
     auto sub = [&]() -> const std::string& { return arg(a, 1, "what to do"); };
 
     if (what == "clock") {
-        if (a.size() == 1) return format_iso_utc(now);
+        auto shown = [&](std::int64_t t) {
+            return "clock " + format_iso_utc(t) + (server_clock_frozen(tx) ? " frozen" : "");
+        };
+        if (a.size() == 1) return shown(now);
+        if (sub() == "freeze") {
+            std::int64_t t = a.size() > 2 ? instant(a, 2, "time", now) : now;
+            freeze_server_clock(tx, t);
+            return shown(t);
+        }
+        if (sub() == "run") {
+            run_server_clock(tx);
+            return shown(now);
+        }
         if (sub() == "set") {
             std::int64_t t = instant(a, 2, "time", now);
             set_server_now(tx, t);
-            return "clock " + format_iso_utc(t);
+            return shown(t);
         }
         if (sub() == "advance") {
             std::int64_t by = integer(a, 2, "seconds", -100LL * 366 * 86400, 100LL * 366 * 86400);
             set_server_now(tx, now + by);
-            return "clock " + format_iso_utc(now + by);
+            return shown(now + by);
         }
-        throw Bad{"clock [set TIME | advance SECONDS]"};
+        throw Bad{"clock [set TIME | advance SECONDS | freeze [TIME] | run]"};
     }
     if (what == "tournament") {
         if (sub() == "add") {
@@ -118,7 +130,8 @@ std::string run(Transaction& tx, const Args& a) {
     if (what == "coupon") {
         if (sub() == "add") {
             std::string code = plain_text(a, 2, "code", 32);
-            std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
+            std::transform(code.begin(), code.end(), code.begin(),
+                           [](unsigned char c) { return std::toupper(c); });
             if (code.empty() || !std::all_of(code.begin(), code.end(), [](unsigned char c) {
                     return std::isupper(c) || std::isdigit(c) || c == '-' || c == '_';
                 })) {
@@ -128,15 +141,18 @@ std::string run(Transaction& tx, const Args& a) {
             std::int64_t amount = integer(a, 4, "amount", 1, 1'000'000'000'000);
             std::int64_t expires = instant(a, 5, "expiry", now);
             std::int64_t uses = integer(a, 6, "uses", 1, 1'000'000'000);
-            tx.exec("INSERT INTO coupon (code, kind, amount, expires_at, max_uses) VALUES (?, ?, ?, ?, ?) ON CONFLICT "
-                    "(code) DO NOTHING",
-                    {code, kind, amount, expires, uses});
+            tx.exec(
+                "INSERT INTO coupon (code, kind, amount, expires_at, max_uses) VALUES (?, ?, ?, ?, ?) ON "
+                "CONFLICT "
+                "(code) DO NOTHING",
+                {code, kind, amount, expires, uses});
             if (tx.changes() != 1) throw Bad{"coupon " + code + " exists already"};
             return "coupon " + code;
         }
         if (sub() == "list") {
             std::string out;
-            for (const Row& r : tx.exec("SELECT code, kind, amount, expires_at, uses, max_uses FROM coupon ORDER BY code")) {
+            for (const Row& r :
+                 tx.exec("SELECT code, kind, amount, expires_at, uses, max_uses FROM coupon ORDER BY code")) {
                 if (!out.empty()) out += "; ";
                 out += r.text_at(0) + " kind " + r.text_at(1) + " amount " + r.text_at(2) + " until " +
                        format_iso_utc(r.int_at(3)) + " used " + r.text_at(4) + "/" + r.text_at(5);
@@ -164,7 +180,8 @@ std::string run(Transaction& tx, const Args& a) {
         std::string b1 = a.size() > 6 ? plain_text(a, 6, "button", 64) : "OK";
         std::string b2 = a.size() > 7 ? plain_text(a, 7, "button", 64) : "";
         Rows id = tx.exec(
-            "INSERT INTO message (account_id, tipo, title, body, button1, button2, created_at) VALUES (?, ?, ?, ?, ?, "
+            "INSERT INTO message (account_id, tipo, title, body, button1, button2, created_at) VALUES (?, ?, "
+            "?, ?, ?, "
             "?, ?) RETURNING id",
             {to, tipo, title, body, b1, b2, now});
         return "message " + id.at(0).text_at(0);
@@ -187,7 +204,8 @@ std::string run(Transaction& tx, const Args& a) {
             bool machine = key.size() == 2 && key[0] == 'M' && key[1] >= '1' && key[1] <= '9';
             if (eq == std::string::npos || !machine) throw Bad{"\"" + a[i] + "\" is not M1..M9=TABLE"};
             std::string entry = restore_entry(key, a[i].substr(eq + 1), "string");
-            if (entry.empty() || a[i].size() == eq + 1) throw Bad{"table of " + key + " is empty or holds # or -"};
+            if (entry.empty() || a[i].size() == eq + 1)
+                throw Bad{"table of " + key + " is empty or holds # or -"};
             if (!entries.empty()) entries += "#";
             entries += entry;
         }
@@ -205,21 +223,23 @@ std::string run(Transaction& tx, const Args& a) {
         if (tx.exec("SELECT id FROM account WHERE id = ?", {account}).empty()) {
             throw Bad{"no account " + std::to_string(account)};
         }
-        Rows id = tx.exec("INSERT INTO restore (account_id, payload, created_at) VALUES (?, ?, ?) RETURNING id",
-                          {account, text, now});
+        Rows id =
+            tx.exec("INSERT INTO restore (account_id, payload, created_at) VALUES (?, ?, ?) RETURNING id",
+                    {account, text, now});
         return "restore " + id.at(0).text_at(0) + " for account " + std::to_string(account);
     }
     if (what == "account") {
         if (sub() != "show") throw Bad{"account show ID"};
         std::int64_t account = integer(a, 2, "account", 1, INT64_MAX);
         Rows r = tx.exec(
-            "SELECT coins, level, exp, COALESCE(facebook_id, '-'), rank_seq, (SELECT COALESCE(SUM(tier), 0) FROM "
+            "SELECT coins, level, exp, COALESCE(facebook_id, '-'), rank_seq, (SELECT COALESCE(SUM(tier), 0) "
+            "FROM "
             "purchase WHERE account_id = account.id) FROM account WHERE id = ?",
             {account});
         if (r.empty()) throw Bad{"no account " + std::to_string(account)};
-        return "account " + std::to_string(account) + " coins " + r[0].text_at(0) + " level " + r[0].text_at(1) +
-               " exp " + r[0].text_at(2) + " facebook " + r[0].text_at(3) + " seq " + r[0].text_at(4) + " paid " +
-               r[0].text_at(5);
+        return "account " + std::to_string(account) + " coins " + r[0].text_at(0) + " level " +
+               r[0].text_at(1) + " exp " + r[0].text_at(2) + " facebook " + r[0].text_at(3) + " seq " +
+               r[0].text_at(4) + " paid " + r[0].text_at(5);
     }
     throw Bad{"unknown command \"" + what + "\" (see --help)"};
 }
@@ -229,8 +249,11 @@ std::string run(Transaction& tx, const Args& a) {
 const std::string& admin_help() {
     static const std::string text =
         "clock                                   the server's time\n"
-        "clock set TIME                          move the server's clock (TIME: ISO 8601 UTC, now, +SECONDS)\n"
+        "clock set TIME                          move the server's clock (TIME: ISO 8601 UTC, now, "
+        "+SECONDS)\n"
         "clock advance SECONDS                   move it forward (or back, negative)\n"
+        "clock freeze [TIME]                     stop the clock (at TIME); set and advance still move it\n"
+        "clock run                               let a frozen clock run on from where it stands\n"
         "tournament add NAME MULTI START DURATION_S REPEAT_S PRIZES [THRESHOLD]\n"
         "                                        PRIZES like 1:5000,2:2000,3-10:500; REPEAT_S 0 runs once\n"
         "tournament list                         every tournament\n"

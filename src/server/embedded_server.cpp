@@ -5,7 +5,8 @@
 
 namespace zel::server {
 
-std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const EmbeddedServerOptions& options, std::string* error) {
+std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const EmbeddedServerOptions& options,
+                                                      std::string* error) {
     std::unique_ptr<EmbeddedServer> server(new EmbeddedServer());
     std::string url = options.database;
     if (url.find(':') == std::string::npos || url.find('/') < url.find(':')) url = "sqlite:" + url;
@@ -32,12 +33,20 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const EmbeddedServerOption
     return server;
 }
 
-EmbeddedServer::~EmbeddedServer() { stop(); }
+EmbeddedServer::~EmbeddedServer() {
+    stop();
+}
 
-std::string EmbeddedServer::base_url() const { return http_->base_url(); }
-int EmbeddedServer::port() const { return http_->port(); }
+std::string EmbeddedServer::base_url() const {
+    return http_->base_url();
+}
+int EmbeddedServer::port() const {
+    return http_->port();
+}
 
-std::string EmbeddedServer::admin(const std::vector<std::string>& args) { return run_admin(*db_, args); }
+std::string EmbeddedServer::admin(const std::vector<std::string>& args) {
+    return run_admin(*db_, args);
+}
 
 void EmbeddedServer::stop() {
     if (http_) http_->stop();

@@ -18,7 +18,8 @@ std::string lower(std::string text) {
 }
 
 bool digits_only(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ Answer user_ini(EndpointCall& call) {
         Value install_value = has_install ? Value{install} : Value{};
         Value onesignal_value = onesignal.empty() ? Value{} : Value{onesignal};
         Rows rows = tx.exec(
-            "INSERT INTO account (install_id, onesignal_id, coins, created_at) VALUES (?, ?, ?, ?) RETURNING id",
+            "INSERT INTO account (install_id, onesignal_id, coins, created_at) VALUES (?, ?, ?, ?) RETURNING "
+            "id",
             {install_value, onesignal_value, coins, call.now});
         account = rows.at(0).int_at(0);
         call.note("created account " + std::to_string(account));
@@ -58,7 +60,8 @@ Answer user_ini(EndpointCall& call) {
     tx.exec("INSERT INTO account_token (token_hash, account_id, created_at) VALUES (?, ?, ?)",
             {sha256_hex(token), account, call.now});
     tx.exec(
-        "DELETE FROM account_token WHERE account_id = ? AND token_hash NOT IN (SELECT token_hash FROM account_token "
+        "DELETE FROM account_token WHERE account_id = ? AND token_hash NOT IN (SELECT token_hash FROM "
+        "account_token "
         "WHERE account_id = ? ORDER BY created_at DESC, token_hash LIMIT ?)",
         {account, account, std::int64_t{live_tokens}});
 
@@ -71,7 +74,8 @@ Answer user_ini(EndpointCall& call) {
 }
 
 Answer userpaid(EndpointCall& call) {
-    Rows rows = call.tx.exec("SELECT COALESCE(SUM(tier), 0) FROM purchase WHERE account_id = ?", {call.account});
+    Rows rows =
+        call.tx.exec("SELECT COALESCE(SUM(tier), 0) FROM purchase WHERE account_id = ?", {call.account});
     Answer answer = Answer::object();
     answer["USERPAID"] = rows.at(0).int_at(0);
     add_hoy(answer, call.now);
@@ -82,8 +86,9 @@ Answer user_face(EndpointCall& call) {
     Transaction& tx = call.tx;
     Answer answer = Answer::object();
     if (call.form.text("DELETE") == "OK") {
-        tx.exec("UPDATE account SET facebook_id = NULL, facebook_name = NULL, facebook_email = NULL WHERE id = ?",
-                {call.account});
+        tx.exec(
+            "UPDATE account SET facebook_id = NULL, facebook_name = NULL, facebook_email = NULL WHERE id = ?",
+            {call.account});
         call.note("account " + std::to_string(call.account) + " unlinked from Facebook");
         add_hoy(answer, call.now);
         return answer;

@@ -34,9 +34,10 @@ Answer validator_code(EndpointCall& call) {
     if (rows.empty()) return result(0, Wrong);
     std::int64_t kind = rows[0].int_at(0), amount = rows[0].int_at(1), expires = rows[0].int_at(2);
     if (call.now >= expires) return result(0, Expired);
-    tx.exec("INSERT INTO coupon_redemption (code, account_id, redeemed_at) VALUES (?, ?, ?) ON CONFLICT (code, "
-            "account_id) DO NOTHING",
-            {code, call.account, call.now});
+    tx.exec(
+        "INSERT INTO coupon_redemption (code, account_id, redeemed_at) VALUES (?, ?, ?) ON CONFLICT (code, "
+        "account_id) DO NOTHING",
+        {code, call.account, call.now});
     if (tx.changes() != 1) return result(0, Used);
     tx.exec("UPDATE coupon SET uses = uses + 1 WHERE code = ? AND uses < max_uses", {code});
     if (tx.changes() != 1) {

@@ -68,7 +68,8 @@ Answer newdata(EndpointCall& call) {
         if (tx.changes() == 1) {
             if (!renew.empty()) renew += "#";
             renew += restore[0].text_at(1);
-            call.note("restore " + restore[0].text_at(0) + " delivered to account " + std::to_string(call.account));
+            call.note("restore " + restore[0].text_at(0) + " delivered to account " +
+                      std::to_string(call.account));
         }
     }
     add_hoy(answer, call.now);

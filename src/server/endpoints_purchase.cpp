@@ -40,7 +40,8 @@ std::optional<Report> read_report(EndpointCall& call) {
 
 void log_report(EndpointCall& call, const Report& r, const char* kind) {
     call.tx.exec(
-        "INSERT INTO purchase_report (account_id, kind, market, tier, tipo, valor, created_at) VALUES (?, ?, ?, ?, "
+        "INSERT INTO purchase_report (account_id, kind, market, tier, tipo, valor, created_at) VALUES (?, ?, "
+        "?, ?, "
         "?, ?, ?)",
         {call.account, std::string(kind), r.market, r.tier, r.tipo, r.valor, call.now});
 }
@@ -74,16 +75,18 @@ Answer tier_log(EndpointCall& call) {
     }
     std::string product = call.text("PRODUCT", 32);
     Rows inserted = call.tx.exec(
-        "INSERT INTO purchase (transaction_id, account_id, market, product, tier, tipo, valor, created_at) VALUES "
+        "INSERT INTO purchase (transaction_id, account_id, market, product, tier, tipo, valor, created_at) "
+        "VALUES "
         "(?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (transaction_id) DO NOTHING RETURNING account_id",
-        {*transaction, call.account, report->market, product, report->tier, report->tipo, report->valor, call.now});
+        {*transaction, call.account, report->market, product, report->tier, report->tipo, report->valor,
+         call.now});
     if (!inserted.empty()) {
         answer["PURCHASE_OK"] = *transaction;
     } else {
         Rows owner = call.tx.exec("SELECT account_id FROM purchase WHERE transaction_id = ?", {*transaction});
         if (!owner.empty() && owner[0].int_at(0) != call.account) {
-            call.note("transaction reported by account " + std::to_string(call.account) + " belongs to account " +
-                      owner[0].text_at(0));
+            call.note("transaction reported by account " + std::to_string(call.account) +
+                      " belongs to account " + owner[0].text_at(0));
         }
         answer["PURCHASE_SEEN"] = *transaction;
     }

@@ -23,8 +23,8 @@ std::string decimal_text(double value) {
 
 // Exactly the amount taken, so the game subtracts no more and no less than the server added.
 std::string exact_text(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    char buf[400];  // fixed notation of the largest double
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
@@ -76,10 +76,12 @@ double take_points(EndpointCall& call, const std::optional<Running>& running) {
     if (running && claimed) {
         std::int64_t elapsed = last_at > 0 ? call.now - last_at : call.options.points.max_gap;
         taken = points_taken(*claimed, elapsed, call.options.points);
-        if (taken < *claimed) call.note("took " + decimal_text(taken) + " of " + decimal_text(*claimed) + " points");
+        if (taken < *claimed)
+            call.note("took " + decimal_text(taken) + " of " + decimal_text(*claimed) + " points");
         if (taken > 0) {
             add_points(tx, running->tournament.id, running->run.start, call.account,
-                       taken * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi)), call.now);
+                       taken * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi)),
+                       call.now);
         }
     }
     tx.exec("UPDATE account SET rank_at = ?, rank_seq = ?, rank_seq_taken = ? WHERE id = ?",
@@ -87,7 +89,8 @@ double take_points(EndpointCall& call, const std::optional<Running>& running) {
     return taken;
 }
 
-void add_line(Answer& answer, int n, const std::optional<Entry>& entry, std::int64_t place, const Tournament& t) {
+void add_line(Answer& answer, int n, const std::optional<Entry>& entry, std::int64_t place,
+              const Tournament& t) {
     std::string prefix = "RANK" + std::to_string(n) + "_";
     if (!entry) {
         answer[prefix + "1"] = "";
@@ -109,7 +112,8 @@ void add_line(Answer& answer, int n, const std::optional<Entry>& entry, std::int
 
 void add_prize_won(EndpointCall& call, Answer& answer) {
     Rows prize = call.tx.exec(
-        "SELECT id, coins, message, place FROM prize WHERE account_id = ? AND delivered_at IS NULL ORDER BY id "
+        "SELECT id, coins, message, place FROM prize WHERE account_id = ? AND delivered_at IS NULL ORDER BY "
+        "id "
         "LIMIT 1",
         {call.account});
     if (prize.empty()) return;

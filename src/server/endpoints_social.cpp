@@ -14,8 +14,10 @@ Answer test_debug(EndpointCall& call) {
             continue;
         }
         call.tx.exec(
-            "INSERT INTO machine_stat (account_id, machine, spins, wins, version, updated_at) VALUES (?, ?, ?, ?, ?, "
-            "?) ON CONFLICT (account_id, machine) DO UPDATE SET spins = excluded.spins, wins = excluded.wins, "
+            "INSERT INTO machine_stat (account_id, machine, spins, wins, version, updated_at) VALUES (?, ?, "
+            "?, ?, ?, "
+            "?) ON CONFLICT (account_id, machine) DO UPDATE SET spins = excluded.spins, wins = "
+            "excluded.wins, "
             "version = excluded.version, updated_at = excluded.updated_at",
             {call.account, std::int64_t{machine}, *spins, *wins, version, call.now});
     }

@@ -46,9 +46,13 @@ std::string EndpointCall::text(std::string_view name, std::size_t max) const {
     return value;
 }
 
-void add_hoy(Answer& answer, std::int64_t now) { answer["HOY"] = format_iso_utc(now); }
+void add_hoy(Answer& answer, std::int64_t now) {
+    answer["HOY"] = format_iso_utc(now);
+}
 
-bool in_maintenance(Transaction& tx) { return setting_int(tx, setting_names::maintenance, 0) != 0; }
+bool in_maintenance(Transaction& tx) {
+    return setting_int(tx, setting_names::maintenance, 0) != 0;
+}
 
 // Checks a token against the account's live ones; every stored digest is compared in full.
 bool token_matches(Transaction& tx, std::int64_t account, std::string_view token) {
@@ -118,7 +122,8 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
     }
     for (const std::string& line : notes) note(std::string(endpoint) + ": " + line);
     if (!authorized) {
-        note(std::string(endpoint) + ": account " + std::to_string(account) + " with a wrong or missing token");
+        note(std::string(endpoint) + ": account " + std::to_string(account) +
+             " with a wrong or missing token");
         return {401, "unauthorized"};
     }
     if (answer.is_null()) answer = Answer::object();

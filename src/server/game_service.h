@@ -16,8 +16,8 @@
 namespace zel::server {
 
 struct ServiceOptions {
-    std::string pasw;                  // the shared secret every request carries; never logged
-    double poll_seconds = 5;           // "TIME_SERVER": seconds between ranking uploads
+    std::string pasw;         // the shared secret every request carries; never logged
+    double poll_seconds = 5;  // "TIME_SERVER": seconds between ranking uploads
     double maintenance_poll_seconds = 15;
     PointLimits points;
     // Diagnostic lines (without secrets); none when empty. Called from the server's threads.

@@ -1,6 +1,7 @@
 #include "server/http_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <thread>
@@ -19,9 +20,12 @@ struct HttpServer::Impl {
 
 HttpServer::HttpServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-HttpServer::~HttpServer() { stop(); }
+HttpServer::~HttpServer() {
+    stop();
+}
 
-std::unique_ptr<HttpServer> HttpServer::bind(GameService& service, const HttpOptions& options, std::string* error) {
+std::unique_ptr<HttpServer> HttpServer::bind(GameService& service, const HttpOptions& options,
+                                             std::string* error) {
     auto impl = std::make_unique<Impl>(service, options);
     httplib::Server& svr = impl->server;
     std::size_t threads = static_cast<std::size_t>(options.threads > 0 ? options.threads : 1);
@@ -44,17 +48,29 @@ std::unique_ptr<HttpServer> HttpServer::bind(GameService& service, const HttpOpt
         res.status = 500;
         res.set_content("server error", "text/plain");
     });
+    // The library listens with a backlog of 5, so a burst of players connecting at once would see
+    // refused handshakes retried a second later; the socket is noted here and listened on again with a
+    // deep queue once bound.
+    int listening_socket = -1;
+    svr.set_socket_options([&listening_socket](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening_socket = sock;
+    });
     int port = options.port == 0 ? svr.bind_to_any_port(options.listen)
                                  : (svr.bind_to_port(options.listen, options.port) ? options.port : -1);
     if (port <= 0) {
         if (error) *error = "cannot listen on " + options.listen + ":" + std::to_string(options.port);
         return nullptr;
     }
+    if (listening_socket >= 0) ::listen(listening_socket, 1024);
+    svr.set_socket_options(httplib::default_socket_options);
     impl->port = port;
     return std::unique_ptr<HttpServer>(new HttpServer(std::move(impl)));
 }
 
-int HttpServer::port() const { return impl_->port; }
+int HttpServer::port() const {
+    return impl_->port;
+}
 
 std::string HttpServer::base_url() const {
     std::string host = impl_->options.listen;
@@ -62,7 +78,9 @@ std::string HttpServer::base_url() const {
     return "http://" + host + ":" + std::to_string(impl_->port) + "/";
 }
 
-void HttpServer::run() { impl_->server.listen_after_bind(); }
+void HttpServer::run() {
+    impl_->server.listen_after_bind();
+}
 
 void HttpServer::start() {
     if (impl_->thread.joinable()) return;

@@ -24,7 +24,8 @@ struct HttpOptions {
 class HttpServer {
 public:
     // Binds the socket; null with the reason when it cannot. Requests queue until run() or start().
-    static std::unique_ptr<HttpServer> bind(GameService& service, const HttpOptions& options, std::string* error);
+    static std::unique_ptr<HttpServer> bind(GameService& service, const HttpOptions& options,
+                                            std::string* error);
     ~HttpServer();
 
     int port() const;

@@ -6,52 +6,65 @@ namespace zel::server {
 namespace {
 
 // The first schema, written once with three placeholders for the types that differ.
-std::vector<std::string> first_schema(const std::string& id, const std::string& big, const std::string& real) {
+std::vector<std::string> first_schema(const std::string& id, const std::string& big,
+                                      const std::string& real) {
     return {
         "CREATE TABLE server_setting (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
-        "CREATE TABLE account (id " + id + ", install_id TEXT UNIQUE, onesignal_id TEXT, coins " +
-            big + " NOT NULL DEFAULT 0, level " + big + " NOT NULL DEFAULT 1, exp " + real +
+        "CREATE TABLE account (id " + id + ", install_id TEXT UNIQUE, onesignal_id TEXT, coins " + big +
+            " NOT NULL DEFAULT 0, level " + big + " NOT NULL DEFAULT 1, exp " + real +
             " NOT NULL DEFAULT 0, created_at " + big + " NOT NULL, rank_at " + big +
             " NOT NULL DEFAULT 0, rank_seq " + big + " NOT NULL DEFAULT 0, rank_seq_taken " + real +
-            " NOT NULL DEFAULT 0, facebook_id TEXT UNIQUE, facebook_name TEXT, facebook_email TEXT, version " +
+            " NOT NULL DEFAULT 0, facebook_id TEXT UNIQUE, facebook_name TEXT, facebook_email TEXT, "
+            "version " +
             real + ")",
         "CREATE TABLE account_token (token_hash TEXT PRIMARY KEY, account_id " + big +
             " NOT NULL REFERENCES account(id), created_at " + big + " NOT NULL)",
         "CREATE INDEX account_token_account ON account_token (account_id, created_at)",
-        "CREATE TABLE tournament (id " + id + ", name TEXT NOT NULL, multi " + big + " NOT NULL, start_at " + big +
-            " NOT NULL, duration_s " + big + " NOT NULL, period_s " + big + " NOT NULL, prizes TEXT NOT NULL, threshold " +
-            real + " NOT NULL DEFAULT 5, closed_through " + big + " NOT NULL DEFAULT -9223372036854775807)",
+        "CREATE TABLE tournament (id " + id + ", name TEXT NOT NULL, multi " + big + " NOT NULL, start_at " +
+            big + " NOT NULL, duration_s " + big + " NOT NULL, period_s " + big +
+            " NOT NULL, prizes TEXT NOT NULL, threshold " + real + " NOT NULL DEFAULT 5, closed_through " +
+            big + " NOT NULL DEFAULT -9223372036854775807)",
         "CREATE TABLE score (tournament_id " + big + " NOT NULL REFERENCES tournament(id), run_start " + big +
             " NOT NULL, account_id " + big + " NOT NULL REFERENCES account(id), points " + real +
             " NOT NULL, updated_at " + big + " NOT NULL, PRIMARY KEY (tournament_id, run_start, account_id))",
         "CREATE INDEX score_rank ON score (tournament_id, run_start, points DESC, updated_at, account_id)",
-        "CREATE TABLE prize (id " + id + ", account_id " + big + " NOT NULL REFERENCES account(id), tournament_id " +
-            big + " NOT NULL, run_start " + big + " NOT NULL, place " + big + " NOT NULL, coins " + big +
+        "CREATE TABLE prize (id " + id + ", account_id " + big +
+            " NOT NULL REFERENCES account(id), tournament_id " + big + " NOT NULL, run_start " + big +
+            " NOT NULL, place " + big + " NOT NULL, coins " + big +
             " NOT NULL, message TEXT NOT NULL, delivered_at " + big +
             ", UNIQUE (tournament_id, run_start, account_id))",
         "CREATE INDEX prize_pending ON prize (account_id, delivered_at)",
-        "CREATE TABLE coupon (code TEXT PRIMARY KEY, kind " + big + " NOT NULL CHECK (kind IN (2, 3, 4)), amount " +
-            big + " NOT NULL, expires_at " + big + " NOT NULL, max_uses " + big + " NOT NULL, uses " + big +
-            " NOT NULL DEFAULT 0)",
+        "CREATE TABLE coupon (code TEXT PRIMARY KEY, kind " + big +
+            " NOT NULL CHECK (kind IN (2, 3, 4)), amount " + big + " NOT NULL, expires_at " + big +
+            " NOT NULL, max_uses " + big + " NOT NULL, uses " + big + " NOT NULL DEFAULT 0)",
         "CREATE TABLE coupon_redemption (code TEXT NOT NULL REFERENCES coupon(code), account_id " + big +
-            " NOT NULL REFERENCES account(id), redeemed_at " + big + " NOT NULL, PRIMARY KEY (code, account_id))",
-        "CREATE TABLE message (id " + id + ", account_id " + big +
-            ", tipo " + big + " NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, button1 TEXT NOT NULL, button2 TEXT "
-            "NOT NULL, created_at " + big + " NOT NULL)",
-        "CREATE TABLE restore (id " + id + ", account_id " + big + " NOT NULL REFERENCES account(id), payload TEXT "
-            "NOT NULL, created_at " + big + " NOT NULL, delivered_at " + big + ")",
+            " NOT NULL REFERENCES account(id), redeemed_at " + big +
+            " NOT NULL, PRIMARY KEY (code, account_id))",
+        "CREATE TABLE message (id " + id + ", account_id " + big + ", tipo " + big +
+            " NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, button1 TEXT NOT NULL, button2 TEXT "
+            "NOT NULL, created_at " +
+            big + " NOT NULL)",
+        "CREATE TABLE restore (id " + id + ", account_id " + big +
+            " NOT NULL REFERENCES account(id), payload TEXT "
+            "NOT NULL, created_at " +
+            big + " NOT NULL, delivered_at " + big + ")",
         "CREATE TABLE purchase (transaction_id TEXT PRIMARY KEY, account_id " + big +
             " NOT NULL REFERENCES account(id), market TEXT NOT NULL, product TEXT NOT NULL, tier " + big +
-            " NOT NULL, tipo " + big + " NOT NULL, valor " + big + " NOT NULL, created_at " + big + " NOT NULL)",
+            " NOT NULL, tipo " + big + " NOT NULL, valor " + big + " NOT NULL, created_at " + big +
+            " NOT NULL)",
         "CREATE INDEX purchase_account ON purchase (account_id)",
-        "CREATE TABLE purchase_report (id " + id + ", account_id " + big + " NOT NULL, kind TEXT NOT NULL, market "
-            "TEXT NOT NULL, tier " + big + " NOT NULL, tipo " + big + " NOT NULL, valor " + big +
-            " NOT NULL, created_at " + big + " NOT NULL)",
+        "CREATE TABLE purchase_report (id " + id + ", account_id " + big +
+            " NOT NULL, kind TEXT NOT NULL, market "
+            "TEXT NOT NULL, tier " +
+            big + " NOT NULL, tipo " + big + " NOT NULL, valor " + big + " NOT NULL, created_at " + big +
+            " NOT NULL)",
         "CREATE TABLE machine_stat (account_id " + big + " NOT NULL REFERENCES account(id), machine " + big +
             " NOT NULL, spins " + big + " NOT NULL, wins " + real + " NOT NULL, version " + real +
             " NOT NULL, updated_at " + big + " NOT NULL, PRIMARY KEY (account_id, machine))",
-        "CREATE TABLE social_event (id " + id + ", account_id " + big + " NOT NULL, kind TEXT NOT NULL, detail TEXT "
-            "NOT NULL, created_at " + big + " NOT NULL)",
+        "CREATE TABLE social_event (id " + id + ", account_id " + big +
+            " NOT NULL, kind TEXT NOT NULL, detail TEXT "
+            "NOT NULL, created_at " +
+            big + " NOT NULL)",
     };
 }
 

@@ -27,13 +27,37 @@ void set_setting(Transaction& tx, std::string_view name, std::string_view value)
 }
 
 std::int64_t system_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-std::int64_t server_now(Transaction& tx) { return system_seconds() + setting_int(tx, setting_names::clock_offset, 0); }
+bool server_clock_frozen(Transaction& tx) {
+    return setting(tx, setting_names::clock_frozen_at).has_value();
+}
+
+std::int64_t server_now(Transaction& tx) {
+    if (auto frozen = setting(tx, setting_names::clock_frozen_at)) {
+        if (auto at = parse_integer(*frozen)) return *at;
+    }
+    return system_seconds() + setting_int(tx, setting_names::clock_offset, 0);
+}
 
 void set_server_now(Transaction& tx, std::int64_t now) {
+    if (server_clock_frozen(tx)) {
+        set_setting(tx, setting_names::clock_frozen_at, std::to_string(now));
+    } else {
+        set_setting(tx, setting_names::clock_offset, std::to_string(now - system_seconds()));
+    }
+}
+
+void freeze_server_clock(Transaction& tx, std::int64_t at) {
+    set_setting(tx, setting_names::clock_frozen_at, std::to_string(at));
+}
+
+void run_server_clock(Transaction& tx) {
+    std::int64_t now = server_now(tx);
+    tx.exec("DELETE FROM server_setting WHERE name = ?", {std::string(setting_names::clock_frozen_at)});
     set_setting(tx, setting_names::clock_offset, std::to_string(now - system_seconds()));
 }
 

@@ -15,13 +15,18 @@ std::optional<std::string> setting(Transaction& tx, std::string_view name);
 std::int64_t setting_int(Transaction& tx, std::string_view name, std::int64_t fallback);
 void set_setting(Transaction& tx, std::string_view name, std::string_view value);
 
-// The server's clock: the system's UTC seconds moved by the stored offset.
+// The server's clock: the system's UTC seconds moved by the stored offset, or, while frozen (for tests
+// and scripted play), a stored instant that moves only when set.
 std::int64_t system_seconds();
 std::int64_t server_now(Transaction& tx);
-void set_server_now(Transaction& tx, std::int64_t now);
+void set_server_now(Transaction& tx, std::int64_t now);  // keeps the clock frozen or running as it is
+void freeze_server_clock(Transaction& tx, std::int64_t at);
+void run_server_clock(Transaction& tx);  // runs on from where it stands
+bool server_clock_frozen(Transaction& tx);
 
 namespace setting_names {
 inline constexpr std::string_view clock_offset = "clock_offset";
+inline constexpr std::string_view clock_frozen_at = "clock_frozen_at";
 inline constexpr std::string_view maintenance = "maintenance";      // "1" while down for maintenance
 inline constexpr std::string_view coupon_button = "coupon_button";  // "1" shows the coupon button
 inline constexpr std::string_view offer_tipo = "offer_tipo";

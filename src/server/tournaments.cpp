@@ -29,10 +29,11 @@ std::vector<Tournament> load_tournaments(Transaction& tx) {
     return out;
 }
 
-std::int64_t add_tournament(Transaction& tx, const std::string& name, std::int64_t multi, const Schedule& schedule,
-                            const PrizeTable& prizes, double threshold) {
+std::int64_t add_tournament(Transaction& tx, const std::string& name, std::int64_t multi,
+                            const Schedule& schedule, const PrizeTable& prizes, double threshold) {
     Rows rows = tx.exec(
-        "INSERT INTO tournament (name, multi, start_at, duration_s, period_s, prizes, threshold, closed_through) "
+        "INSERT INTO tournament (name, multi, start_at, duration_s, period_s, prizes, threshold, "
+        "closed_through) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
         {name, multi, schedule.start, schedule.duration, schedule.period, prizes.text(), threshold,
          std::numeric_limits<std::int64_t>::min() + 1});
@@ -72,27 +73,30 @@ CloseResult close_ended_runs(Transaction& tx, const Tournament& t, std::int64_t 
     Rows before = tx.exec("SELECT closed_through FROM tournament WHERE id = ?", {t.id});
     if (before.empty()) return result;
     std::int64_t from = before[0].int_at(0);
-    tx.exec("UPDATE tournament SET closed_through = ? WHERE id = ? AND closed_through = ? AND closed_through < ?",
-            {last->start, t.id, from, last->start});
+    tx.exec(
+        "UPDATE tournament SET closed_through = ? WHERE id = ? AND closed_through = ? AND closed_through < ?",
+        {last->start, t.id, from, last->start});
     if (tx.changes() != 1) return result;
     int paid = t.prizes.paid_places();
-    for (const Row& run : tx.exec(
-             "SELECT DISTINCT run_start FROM score WHERE tournament_id = ? AND run_start > ? AND run_start <= ? "
-             "ORDER BY run_start",
-             {t.id, from, last->start})) {
+    for (const Row& run : tx.exec("SELECT DISTINCT run_start FROM score WHERE tournament_id = ? AND "
+                                  "run_start > ? AND run_start <= ? "
+                                  "ORDER BY run_start",
+                                  {t.id, from, last->start})) {
         std::int64_t run_start = run.int_at(0);
         ++result.runs;
         if (paid <= 0) continue;
-        Rows top = tx.exec(std::string("SELECT s.account_id FROM score s WHERE s.tournament_id = ? AND s.run_start = ? "
-                                       "AND s.points >= ? ") +
-                               ranked_order + " LIMIT ?",
-                           {t.id, run_start, t.threshold, std::int64_t{paid}});
+        Rows top = tx.exec(
+            std::string("SELECT s.account_id FROM score s WHERE s.tournament_id = ? AND s.run_start = ? "
+                        "AND s.points >= ? ") +
+                ranked_order + " LIMIT ?",
+            {t.id, run_start, t.threshold, std::int64_t{paid}});
         for (std::size_t i = 0; i < top.size(); ++i) {
             auto place = static_cast<std::int64_t>(i + 1);
             std::int64_t coins = t.prizes.prize_for(place);
             if (coins <= 0) continue;
             tx.exec(
-                "INSERT INTO prize (account_id, tournament_id, run_start, place, coins, message) VALUES (?, ?, ?, ?, "
+                "INSERT INTO prize (account_id, tournament_id, run_start, place, coins, message) VALUES (?, "
+                "?, ?, ?, "
                 "?, ?) ON CONFLICT (tournament_id, run_start, account_id) DO NOTHING",
                 {top[i].int_at(0), t.id, run_start, place, coins, t.name});
             result.prizes += static_cast<int>(tx.changes());
@@ -111,11 +115,12 @@ CloseResult close_all_ended(Transaction& tx, std::int64_t now) {
     return total;
 }
 
-void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start, std::int64_t account, double points,
-                std::int64_t now) {
+void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start, std::int64_t account,
+                double points, std::int64_t now) {
     tx.exec(
         "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
-        "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + excluded.points, "
+        "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + "
+        "excluded.points, "
         "updated_at = excluded.updated_at",
         {tournament, run_start, account, points, now});
 }
@@ -123,32 +128,37 @@ void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start
 Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account) {
     Standing s;
     Rows counts = tx.exec(
-        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN points >= ? THEN 1 ELSE 0 END), 0) FROM score WHERE tournament_id = "
+        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN points >= ? THEN 1 ELSE 0 END), 0) FROM score WHERE "
+        "tournament_id = "
         "? AND run_start = ?",
         {t.threshold, t.id, run_start});
     s.players = counts.at(0).int_at(0);
     s.ranked = counts.at(0).int_at(1);
-    Rows mine = tx.exec("SELECT points, updated_at FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
-                        {t.id, run_start, account});
+    Rows mine = tx.exec(
+        "SELECT points, updated_at FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
+        {t.id, run_start, account});
     if (mine.empty()) return s;
     s.points = mine[0].real_at(0);
     if (s.points < t.threshold) return s;
     std::int64_t updated = mine[0].int_at(1);
     Rows ahead = tx.exec(
-        "SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points >= ? AND (points > ? OR "
+        "SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points >= ? AND (points > "
+        "? OR "
         "(points = ? AND (updated_at < ? OR (updated_at = ? AND account_id < ?))))",
         {t.id, run_start, t.threshold, s.points, s.points, updated, updated, account});
     s.place = ahead.at(0).int_at(0) + 1;
     return s;
 }
 
-std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t place) {
+std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start,
+                              std::int64_t place) {
     if (place < 1) return std::nullopt;
-    Rows rows = tx.exec(std::string("SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), "
-                                    "COALESCE(a.facebook_name, '') FROM score s JOIN account a ON a.id = s.account_id "
-                                    "WHERE s.tournament_id = ? AND s.run_start = ? AND s.points >= ? ") +
-                            ranked_order + " LIMIT 1 OFFSET ?",
-                        {t.id, run_start, t.threshold, place - 1});
+    Rows rows = tx.exec(
+        std::string("SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), "
+                    "COALESCE(a.facebook_name, '') FROM score s JOIN account a ON a.id = s.account_id "
+                    "WHERE s.tournament_id = ? AND s.run_start = ? AND s.points >= ? ") +
+            ranked_order + " LIMIT 1 OFFSET ?",
+        {t.id, run_start, t.threshold, place - 1});
     if (rows.empty()) return std::nullopt;
     return Entry{rows[0].int_at(0), rows[0].real_at(1), rows[0].text_at(2), rows[0].text_at(3)};
 }

@@ -24,8 +24,8 @@ struct Tournament {
 };
 
 std::vector<Tournament> load_tournaments(Transaction& tx);
-std::int64_t add_tournament(Transaction& tx, const std::string& name, std::int64_t multi, const Schedule& schedule,
-                            const PrizeTable& prizes, double threshold);
+std::int64_t add_tournament(Transaction& tx, const std::string& name, std::int64_t multi,
+                            const Schedule& schedule, const PrizeTable& prizes, double threshold);
 
 // The tournament running at `now` (the oldest when several run), and the one starting next.
 struct Running {
@@ -47,8 +47,8 @@ CloseResult close_ended_runs(Transaction& tx, const Tournament& t, std::int64_t 
 CloseResult close_all_ended(Transaction& tx, std::int64_t now);
 
 // Adds points to a player's score in a run (creating it); `updated_at` orders ties (earlier first).
-void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start, std::int64_t account, double points,
-                std::int64_t now);
+void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start, std::int64_t account,
+                double points, std::int64_t now);
 
 struct Entry {
     std::int64_t account = 0;
@@ -58,13 +58,14 @@ struct Entry {
 };
 
 struct Standing {
-    double points = 0;        // the player's, 0 without a score
-    std::int64_t place = 0;   // 0 while below the threshold
-    std::int64_t ranked = 0;  // players at or above the threshold
-    std::int64_t players = 0; // players with a score in the run
+    double points = 0;         // the player's, 0 without a score
+    std::int64_t place = 0;    // 0 while below the threshold
+    std::int64_t ranked = 0;   // players at or above the threshold
+    std::int64_t players = 0;  // players with a score in the run
 };
 Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account);
 // The ranked entry at `place` (1 = first), if there is one.
-std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t place);
+std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start,
+                              std::int64_t place);
 
 }  // namespace zel::server

@@ -9,13 +9,13 @@
 namespace zel::server {
 
 struct PointLimits {
-    double per_second = 20000;     // sustained rate
-    double burst = 200000;         // allowed at once after a pause
-    double per_upload = 5000000;   // never more in one upload
-    std::int64_t max_gap = 3600;   // seconds of idleness that still earn rate
+    double per_second = 20000;    // what a second of play can earn at most
+    double per_upload = 5000000;  // never more in one upload
+    std::int64_t max_gap =
+        3600;  // seconds since the last upload that count (a first upload counts this many)
 };
 
-// `elapsed` is the seconds since the last upload taken (any value; negative reads as 0).
+// `elapsed` is the seconds since the last upload (any value; below 1 counts as 1).
 double points_taken(double claimed, std::int64_t elapsed, const PointLimits& limits);
 
 }  // namespace zel::server

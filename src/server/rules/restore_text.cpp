@@ -58,16 +58,19 @@ bool valid_restore_text(std::string_view text, std::string* error) {
             return false;
         }
         if (!key_ok(fields[0])) {
-            if (error) *error = "key \"" + std::string(fields[0].substr(0, 60)) + "\" is not letters, digits, _";
+            if (error)
+                *error = "key \"" + std::string(fields[0].substr(0, 60)) + "\" is not letters, digits, _";
             return false;
         }
         if (fields[2] != "int" && fields[2] != "float" && fields[2] != "string") {
-            if (error) *error = "type \"" + std::string(fields[2].substr(0, 20)) + "\" is not int, float or string";
+            if (error)
+                *error = "type \"" + std::string(fields[2].substr(0, 20)) + "\" is not int, float or string";
             return false;
         }
         if (!value_ok(fields[1], fields[2])) {
             if (error) {
-                *error = "value \"" + std::string(fields[1].substr(0, 60)) + "\" is not a " + std::string(fields[2]);
+                *error = "value \"" + std::string(fields[1].substr(0, 60)) + "\" is not a " +
+                         std::string(fields[2]);
                 if (fields[2] == "int") *error += " from 0 to 2147483647";
             }
             return false;

@@ -5,7 +5,9 @@
 namespace zel::server {
 namespace {
 
-std::int64_t length(const Schedule& s) { return s.period > 0 ? std::min(s.duration, s.period) : s.duration; }
+std::int64_t length(const Schedule& s) {
+    return s.period > 0 ? std::min(s.duration, s.period) : s.duration;
+}
 
 Run nth(const Schedule& s, std::int64_t n) {
     std::int64_t start = s.start + n * s.period;
@@ -13,7 +15,9 @@ Run nth(const Schedule& s, std::int64_t n) {
 }
 
 // Index of the last run started at or before t (t >= s.start).
-std::int64_t last_started(const Schedule& s, std::int64_t t) { return s.period > 0 ? (t - s.start) / s.period : 0; }
+std::int64_t last_started(const Schedule& s, std::int64_t t) {
+    return s.period > 0 ? (t - s.start) / s.period : 0;
+}
 
 }  // namespace
 

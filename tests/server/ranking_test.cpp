@@ -1,0 +1,142 @@
+#include "server_fixture.h"
+
+namespace zel::server::testing {
+namespace {
+
+class RankingTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        // A stopped clock makes every second of these tests exact.
+        ASSERT_EQ(admin({"clock", "freeze", "2026-12-25T10:00:00Z"}), "clock 2026-12-25T10:00:00Z frozen");
+        ASSERT_EQ(admin({"tournament", "add", "Xmas", "1", "2026-12-25T10:00:00Z", "3600", "0", "1:5000,2:2000,3-4:500"}),
+                  "tournament 1");
+    }
+};
+
+TEST_F(RankingTest, AnUploadNumberTakesPointsOnceAndARepeatAnswersTheSameAmount) {
+    Account a = create_account(server());
+    Json first = upload(server(), a, "12.5", 1);
+    EXPECT_EQ(first["RESTAR"], "12.5");
+    EXPECT_EQ(first["PUNTOS"], "12.5");
+    // The answer was lost: the game sends the same number again with the same points.
+    Json repeat = upload(server(), a, "12.5", 1);
+    EXPECT_EQ(repeat["RESTAR"], "12.5");
+    EXPECT_EQ(repeat["PUNTOS"], "12.5");
+    Json same_number = upload(server(), a, "3", 1);
+    EXPECT_EQ(same_number["RESTAR"], "12.5");
+    EXPECT_EQ(same_number["PUNTOS"], "12.5");
+    Json next = upload(server(), a, "3", 2);
+    EXPECT_EQ(next["RESTAR"], "3");
+    EXPECT_EQ(next["PUNTOS"], "15.5");
+    Json stale = upload(server(), a, "3", 1);
+    EXPECT_EQ(stale["RESTAR"], "0");
+    EXPECT_EQ(stale["PUNTOS"], "15.5");
+}
+
+TEST_F(RankingTest, PointsClaimedAreNeverNegativeNorBeyondWhatTheTimeAllows) {
+    Account a = create_account(server());
+    struct Case {
+        const char* claimed;
+        const char* taken;
+    };
+    for (Case c : {Case{"-50", "0"}, Case{"nan", "0"}, Case{"inf", "0"}, Case{"1e400", "0"}, Case{"abc", "0"}}) {
+        Json answer = upload(server(), a, c.claimed, 0);
+        EXPECT_EQ(answer["RESTAR"], c.taken) << c.claimed;
+        EXPECT_EQ(answer["ESTASOUT"], "1") << c.claimed;
+    }
+    // Right after an upload a claim gets one second's worth of points; ten seconds later ten seconds'.
+    Json soon = upload(server(), a, "1e12", 0);
+    EXPECT_EQ(soon["RESTAR"], "20000");
+    admin({"clock", "advance", "10"});
+    Json later = upload(server(), a, "1e12", 0);
+    EXPECT_EQ(later["RESTAR"], "200000");
+    EXPECT_EQ(later["PUNTOS"], "220000");
+}
+
+TEST_F(RankingTest, StandingsShowTheTwoNeighboursAndThePrizeAtEachPlace) {
+    std::vector<Account> players;
+    for (const char* points : {"40", "30", "20", "10", "2"}) {
+        players.push_back(create_account(server()));
+        upload(server(), players.back(), points, 1);
+    }
+    struct Case {
+        std::size_t player;
+        int yo;
+        const char* pos;
+        double rank1_pos, rank2_pos;
+        const char* premio;
+    };
+    for (Case c : {Case{0, 0, "1", 2, 3, "5000"}, Case{1, 1, "2", 1, 3, "2000"}, Case{2, 1, "3", 2, 4, "500"},
+                   Case{3, 2, "4", 2, 3, "500"}}) {
+        Json answer = upload(server(), players[c.player], "0", 2);
+        EXPECT_EQ(answer["YOSOY"], c.yo) << c.player;
+        EXPECT_EQ(answer["POS"], c.pos) << c.player;
+        EXPECT_EQ(answer["RANK1_4"], c.rank1_pos) << c.player;
+        EXPECT_EQ(answer["RANK2_4"], c.rank2_pos) << c.player;
+        EXPECT_EQ(answer["PREMIO"], c.premio) << c.player;
+        EXPECT_EQ(answer["ESTASOUT"], "0");
+        EXPECT_EQ(answer["PLAYER"], "5");
+        EXPECT_EQ(answer["PREMIOS"], "4");
+        EXPECT_EQ(answer["PREMIOSMAX"], "5000");
+    }
+    // Under the threshold of 5 points a player is outside the ranking.
+    Json out = upload(server(), players[4], "0", 2);
+    EXPECT_EQ(out["ESTASOUT"], "1");
+    EXPECT_FALSE(out.contains("YOSOY"));
+    // Lines of players without Facebook carry the number the game builds a name from.
+    Json top = upload(server(), players[0], "0", 3);
+    EXPECT_EQ(top["RANK1_2_I"], std::to_string(players[1].id));
+    EXPECT_EQ(top["RANK1_3"], "30");
+    EXPECT_EQ(top["RANK1_5"], "2000");
+}
+
+TEST_F(RankingTest, TheClockPastTheEndShowsTheFinishAndDeliversThePrizeOnce) {
+    Account winner = create_account(server());
+    Account second = create_account(server());
+    upload(server(), winner, "50", 1);
+    Json running = upload(server(), second, "20", 1);
+    EXPECT_EQ(running["TORNEO"], "3600");
+    EXPECT_LT(key_position(running.dump(), "NAME_TORNEO"), key_position(running.dump(), "RANKOK"));
+
+    admin({"clock", "advance", "3700"});
+    Json ended = upload(server(), winner, "8", 2);
+    EXPECT_EQ(ended["TORNEO"], "-100");
+    EXPECT_EQ(ended["RESTAR"], "0");  // nothing is running to take points into
+    EXPECT_EQ(ended["HASGANADO"], "5000");
+    EXPECT_EQ(ended["HASGANADOPOS"], "1");
+    std::string text = ended.dump();
+    EXPECT_LT(key_position(text, "HASGANADO"), key_position(text, "HASGANADOPOS"));
+    EXPECT_FALSE(upload(server(), winner, "0", 3).contains("HASGANADO"));
+    EXPECT_EQ(upload(server(), second, "0", 2)["HASGANADO"], "2000");
+    EXPECT_EQ(admin({"tournament", "close"}), "closed 0 runs, 0 prizes");
+}
+
+TEST_F(RankingTest, RepeatingRunsKeepTheirScoresApart) {
+    admin({"tournament", "add", "Hourly", "2", "2026-12-25T12:00:00Z", "1800", "3600", "1:100"});
+    admin({"clock", "set", "2026-12-25T12:10:00Z"});
+    Account a = create_account(server());
+    Json first = upload(server(), a, "10", 1);
+    EXPECT_EQ(first["NAME_TORNEO"], "Hourly");
+    EXPECT_EQ(first["PUNTOS"], "20");  // the multiplier counts the points twice
+    admin({"clock", "set", "2026-12-25T13:05:00Z"});
+    Json next = upload(server(), a, "3", 2);
+    EXPECT_EQ(next["PUNTOS"], "6");
+    EXPECT_EQ(next["HASGANADO"], "100");
+}
+
+TEST_F(RankingTest, MaintenanceClosesTheRankingAndTakesNothing) {
+    Account a = create_account(server());
+    EXPECT_EQ(admin({"maintenance", "on"}), "maintenance on");
+    Json closed = upload(server(), a, "9", 1);
+    EXPECT_EQ(closed["acceso"], false);
+    EXPECT_EQ(closed["TIME_SERVER"], 15);
+    EXPECT_FALSE(closed.contains("RESTAR"));
+    admin({"maintenance", "off"});
+    Json open = upload(server(), a, "9", 1);
+    EXPECT_EQ(open["acceso"], true);
+    EXPECT_EQ(open["RESTAR"], "9");
+}
+
+}  // namespace
+}  // namespace zel::server::testing
