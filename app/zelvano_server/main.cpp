@@ -12,6 +12,7 @@
 
 #include "server/admin.h"
 #include "server/http_server.h"
+#include "server/postgres/postgres_database.h"
 #include "server/rules/form.h"
 #include "server/schema.h"
 #include "server/storage/database.h"
@@ -108,6 +109,7 @@ std::string read_secret(const Options& o, std::string& error) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Options o;
+    zel::server::install_postgresql_storage({});
     if (!args.empty() && args[0] == "admin") {
         // "--db" may come before "admin" too.
         return admin_main({args.begin() + 1, args.end()}, o.db);
@@ -154,6 +156,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    zel::server::PostgresOptions pg;
+    pg.pool_size = o.threads;  // one connection per worker at most
+    zel::server::install_postgresql_storage(pg);
     std::string error;
     std::string secret = read_secret(o, error);
     if (secret.empty()) {

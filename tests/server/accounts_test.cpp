@@ -17,9 +17,10 @@ TEST_F(AccountsTest, EveryRequestButCreationNeedsTheSecretAndTheAccountsToken) {
     EXPECT_EQ(post_to(server(), "v2_userpaid.php", body).status, 401);             // no token
     EXPECT_EQ(post_to(server(), "v2_userpaid.php", body, bob.token).status, 401);  // someone else's
     EXPECT_EQ(post_to(server(), "v2_userpaid.php", body, std::string(64, 'a')).status, 401);
-    EXPECT_EQ(post_to(server(), "v2_userpaid.php", encode_form({{"ID_USER", "0"}, {"PASW", kPasw}}), alice.token)
-                  .status,
-              401);
+    EXPECT_EQ(
+        post_to(server(), "v2_userpaid.php", encode_form({{"ID_USER", "0"}, {"PASW", kPasw}}), alice.token)
+            .status,
+        401);
     std::string wrong_secret = encode_form({{"ID_USER", std::to_string(alice.id)}, {"PASW", "nope"}});
     EXPECT_EQ(post_to(server(), "v2_userpaid.php", wrong_secret, alice.token).status, 403);
     EXPECT_EQ(post_to(server(), "user_ini.php", encode_form({{"COINS", "5"}, {"ID_USER", "0"}})).status, 403);
@@ -37,8 +38,9 @@ TEST_F(AccountsTest, OneInstallKeepsItsAccountAndOverlappingCreationsLeaveEveryT
     EXPECT_EQ(post_to(server(), "v2_userpaid.php", form_for(second, {}), second.token).status, 200);
 
     // Claiming an id without its token gets a new account, never the claimed one.
-    HttpAnswer claim = post_to(server(), "user_ini.php",
-                               encode_form({{"COINS", "1"}, {"ID_USER", std::to_string(first.id)}, {"PASW", kPasw}}));
+    HttpAnswer claim =
+        post_to(server(), "user_ini.php",
+                encode_form({{"COINS", "1"}, {"ID_USER", std::to_string(first.id)}, {"PASW", kPasw}}));
     EXPECT_NE(claim.json()["ID_USER"].get<std::int64_t>(), first.id);
     // With the token it is the same account again.
     HttpAnswer again = post_to(
@@ -62,8 +64,9 @@ TEST(ServerRestart, AccountsAndTokensOutliveTheProcessOnTheSameFile) {
     auto server = start_server(path);
     ASSERT_TRUE(server);
     EXPECT_EQ(post_to(*server, "v2_userpaid.php", form_for(alice, {}), alice.token).status, 200);
-    EXPECT_EQ(server->admin({"account", "show", std::to_string(alice.id)}).rfind("account 1 coins 4321 level 7", 0),
-              0u);
+    EXPECT_EQ(
+        server->admin({"account", "show", std::to_string(alice.id)}).rfind("account 1 coins 4321 level 7", 0),
+        0u);
 }
 
 TEST_F(AccountsTest, FacebookIdsAreCheckedAndBelongToOneAccount) {

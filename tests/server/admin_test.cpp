@@ -48,8 +48,9 @@ TEST_F(AdminTest, EveryCommandAnswersOneLineAndABadOneChangesNothing) {
     EXPECT_EQ(admin({"coupon", "add", "DUP", "3", "9", "+60", "1"}), "error: coupon DUP exists already");
     EXPECT_EQ(admin({"tournament", "add", "Daily", "2", "2026-12-25T10:00:00Z", "3600", "86400", "1:5000"}),
               "tournament 1");
-    EXPECT_EQ(admin({"tournament", "list"}).rfind("1 Daily x2 from 2026-12-25T10:00:00Z for 3600s every 86400s", 0),
-              0u);
+    EXPECT_EQ(
+        admin({"tournament", "list"}).rfind("1 Daily x2 from 2026-12-25T10:00:00Z for 3600s every 86400s", 0),
+        0u);
     EXPECT_NE(admin_help().find("restore set ACCOUNT TEXT"), std::string::npos);
 }
 

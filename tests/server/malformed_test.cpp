@@ -10,7 +10,8 @@ TEST_F(MalformedTest, BrokenFormsAreAnsweredWithoutChangingTheAccount) {
     admin({"clock", "freeze", "2026-12-25T10:00:00Z"});
     admin({"tournament", "add", "T", "1", "now", "3600", "0", "1:10"});
     Account a = create_account(server());
-    post_as(server(), a, "v2_user_rank.php", {{"COINS", "500"}, {"NIVEL", "4"}, {"EXP", "2.5"}, {"WIN_XP", "0"}});
+    post_as(server(), a, "v2_user_rank.php",
+            {{"COINS", "500"}, {"NIVEL", "4"}, {"EXP", "2.5"}, {"WIN_XP", "0"}});
     const std::string before = admin({"account", "show", std::to_string(a.id)});
     const std::string id = std::to_string(a.id);
     struct Case {
@@ -25,18 +26,22 @@ TEST_F(MalformedTest, BrokenFormsAreAnsweredWithoutChangingTheAccount) {
         {"no fields", "v2_user_rank.php", "", 403},
         {"no account id", "v2_user_rank.php", std::string("PASW=") + kPasw, 401},
         {"account id a word", "v2_user_rank.php", std::string("ID_USER=abc&PASW=") + kPasw, 401},
-        {"account id too big", "v2_user_rank.php", std::string("ID_USER=99999999999999999999&PASW=") + kPasw, 401},
+        {"account id too big", "v2_user_rank.php", std::string("ID_USER=99999999999999999999&PASW=") + kPasw,
+         401},
         {"huge numbers", "v2_user_rank.php",
-         form_for(a, {{"COINS", "99999999999999999999999"}, {"NIVEL", "-3"}, {"EXP", "nan"}, {"WIN_XP", "1e999"}}),
+         form_for(
+             a, {{"COINS", "99999999999999999999999"}, {"NIVEL", "-3"}, {"EXP", "nan"}, {"WIN_XP", "1e999"}}),
          200},
         {"wrong types", "v2_user_rank.php",
-         form_for(a, {{"COINS", "lots"}, {"NIVEL", "4.5"}, {"EXP", "[]"}, {"WIN_XP", "{}"}, {"SEQ", "x"}}), 200},
+         form_for(a, {{"COINS", "lots"}, {"NIVEL", "4.5"}, {"EXP", "[]"}, {"WIN_XP", "{}"}, {"SEQ", "x"}}),
+         200},
         {"negative sequence", "v2_user_rank.php", form_for(a, {{"WIN_XP", "9"}, {"SEQ", "-1"}}), 200},
         {"purchase out of range", "tier_log.php",
          form_for(a, {{"TIER", "1e9"}, {"TIPO", "x"}, {"VALOR", ""}, {"TRANSACTION", "T1"}}), 200},
         {"statistics of another shape", "v2_test_debug.php",
          form_for(a, {{"VERSION", "1.0"}, {"SPIN1", "-5"}, {"MAQ1", "inf"}, {"SPIN99", "1"}}), 200},
-        {"news with words for numbers", "v5_newdata.php", form_for(a, {{"MSG_ID", "x"}, {"FRE_MAQ", "y"}}), 200},
+        {"news with words for numbers", "v5_newdata.php", form_for(a, {{"MSG_ID", "x"}, {"FRE_MAQ", "y"}}),
+         200},
         {"non-UTF-8 name", "user_face2.php",
          form_for(a, {{"ID_FACEBOOK", "123456"}, {"NAME_FACEBOOK", "\xff\xfe\xc3"}}), 200},
     };

@@ -7,12 +7,11 @@ using NewdataTest = ServerTest;
 
 Json news(EmbeddedServer& server, const Account& a, const std::string& msg_id, const std::string& fre_maq,
           std::string* body = nullptr) {
-    HttpAnswer answer = post_to(server, "v5_newdata.php",
-                                encode_form({{"MSG_ID", msg_id},
-                                             {"PASW", kPasw},
-                                             {"ID_USER", std::to_string(a.id)},
-                                             {"FRE_MAQ", fre_maq}}),
-                                a.token);
+    HttpAnswer answer = post_to(
+        server, "v5_newdata.php",
+        encode_form(
+            {{"MSG_ID", msg_id}, {"PASW", kPasw}, {"ID_USER", std::to_string(a.id)}, {"FRE_MAQ", fre_maq}}),
+        a.token);
     EXPECT_EQ(answer.status, 200);
     if (body) *body = answer.body;
     return answer.json();
@@ -22,7 +21,8 @@ TEST_F(NewdataTest, MessagesComeOneAtATimeInOrderAndOnlyToWhomTheyAreFor) {
     Account a = create_account(server());
     Account b = create_account(server());
     EXPECT_EQ(admin({"message", "add", "all", "1", "Hello", "Welcome to the casino"}), "message 1");
-    EXPECT_EQ(admin({"message", "add", std::to_string(b.id), "2", "For B", "Only you", "YES", "NO"}), "message 2");
+    EXPECT_EQ(admin({"message", "add", std::to_string(b.id), "2", "For B", "Only you", "YES", "NO"}),
+              "message 2");
     admin({"message", "add", std::to_string(a.id), "1", "For A", "Second"});
     std::string body;
     Json first = news(server(), a, "0", "0", &body);
@@ -44,7 +44,8 @@ TEST_F(NewdataTest, OfferCouponButtonAndTournamentAnnouncements) {
     Json plain = news(server(), a, "0", "0");
     EXPECT_EQ(plain["COUPON"], "0");
     EXPECT_EQ(plain["acceso"], true);
-    EXPECT_FALSE(plain.contains("TIPO_OFERTA") || plain.contains("TORNEO_NOW") || plain.contains("TORNEO_NEXT"));
+    EXPECT_FALSE(plain.contains("TIPO_OFERTA") || plain.contains("TORNEO_NOW") ||
+                 plain.contains("TORNEO_NEXT"));
 
     admin({"offer", "set", "3", "40"});
     admin({"coupon-button", "on"});
@@ -74,7 +75,8 @@ TEST_F(NewdataTest, ARestoreAndNewerSymbolTablesArriveOnceAndLast) {
     std::string body;
     Json first = news(server(), a, "0", "2", &body);
     EXPECT_EQ(first["FRE_MAQ"], "4");
-    EXPECT_EQ(first["DATA_RENEW"], "M1-10:20:30;5:6:7-string#M2-1:2;3:4-string#FRE_MAQ-4-int#V1000-25000-string#V003-12-int");
+    EXPECT_EQ(first["DATA_RENEW"],
+              "M1-10:20:30;5:6:7-string#M2-1:2;3:4-string#FRE_MAQ-4-int#V1000-25000-string#V003-12-int");
     EXPECT_EQ(body.rfind("\"DATA_RENEW\":"), key_position(body, "DATA_RENEW"));
     EXPECT_GT(key_position(body, "DATA_RENEW"), key_position(body, "HOY"));
     // Delivered: the restore does not come again, and a game holding version 4 gets no tables.

@@ -20,7 +20,8 @@ Fields purchase(const std::string& transaction, const std::string& tier) {
 TEST_F(PurchasesTest, ATransactionCountsOnceHoweverOftenItIsReported) {
     Account a = create_account(server());
     Account b = create_account(server());
-    EXPECT_EQ(post_as(server(), a, "tier_log.php", purchase("GPA.1234-5678:0", "500"))["PURCHASE_OK"], "GPA.1234-5678:0");
+    EXPECT_EQ(post_as(server(), a, "tier_log.php", purchase("GPA.1234-5678:0", "500"))["PURCHASE_OK"],
+              "GPA.1234-5678:0");
     // The answer was lost and the game reports it again; or another account replays it.
     EXPECT_EQ(post_as(server(), a, "tier_log.php", purchase("GPA.1234-5678:0", "500"))["PURCHASE_SEEN"],
               "GPA.1234-5678:0");
@@ -51,9 +52,9 @@ TEST_F(CouponsTest, ResultsForWrongExpiredUsedAndEachKind) {
     };
     for (Case c : {Case{"NOPE", 0, 0}, Case{"OLD", 0, 1}, Case{"coins500", 500, 2}, Case{"COINS500", 0, 5},
                    Case{"SPINS", 2, 3}, Case{"BOOST", 30, 4}, Case{"X&ID_USER=2", 0, 0}, Case{"", 0, 0}}) {
-        HttpAnswer answer = post_to(server(), "validator_code.php",
-                                    encode_form({{"CODE", c.code}, {"PASW", kPasw}, {"ID_USER", std::to_string(a.id)}}),
-                                    a.token);
+        HttpAnswer answer = post_to(
+            server(), "validator_code.php",
+            encode_form({{"CODE", c.code}, {"PASW", kPasw}, {"ID_USER", std::to_string(a.id)}}), a.token);
         Json json = answer.json();
         EXPECT_EQ(json["CODE_VALOR"], c.valor) << c.code;
         EXPECT_EQ(json["CODE_OK"], c.ok) << c.code;

@@ -9,7 +9,8 @@ protected:
         ServerTest::SetUp();
         // A stopped clock makes every second of these tests exact.
         ASSERT_EQ(admin({"clock", "freeze", "2026-12-25T10:00:00Z"}), "clock 2026-12-25T10:00:00Z frozen");
-        ASSERT_EQ(admin({"tournament", "add", "Xmas", "1", "2026-12-25T10:00:00Z", "3600", "0", "1:5000,2:2000,3-4:500"}),
+        ASSERT_EQ(admin({"tournament", "add", "Xmas", "1", "2026-12-25T10:00:00Z", "3600", "0",
+                         "1:5000,2:2000,3-4:500"}),
                   "tournament 1");
     }
 };
@@ -40,7 +41,8 @@ TEST_F(RankingTest, PointsClaimedAreNeverNegativeNorBeyondWhatTheTimeAllows) {
         const char* claimed;
         const char* taken;
     };
-    for (Case c : {Case{"-50", "0"}, Case{"nan", "0"}, Case{"inf", "0"}, Case{"1e400", "0"}, Case{"abc", "0"}}) {
+    for (Case c :
+         {Case{"-50", "0"}, Case{"nan", "0"}, Case{"inf", "0"}, Case{"1e400", "0"}, Case{"abc", "0"}}) {
         Json answer = upload(server(), a, c.claimed, 0);
         EXPECT_EQ(answer["RESTAR"], c.taken) << c.claimed;
         EXPECT_EQ(answer["ESTASOUT"], "1") << c.claimed;

@@ -22,7 +22,8 @@ TEST(ServerForm, DecodesEscapesAndRefusesBrokenOnes) {
     EXPECT_EQ(form->text("NAME"), "J P\xc3\xa9rez");
     EXPECT_EQ(form->text("EMPTY"), "");
     EXPECT_EQ(form->fields.size(), 4u);
-    for (const char* broken : {"A=%", "A=%4", "A=%zz", "A"}) EXPECT_FALSE(decode_form(broken, &error)) << broken;
+    for (const char* broken : {"A=%", "A=%4", "A=%zz", "A"})
+        EXPECT_FALSE(decode_form(broken, &error)) << broken;
     auto round = decode_form(encode_form({{"K y", "a+b&c=d%"}}), &error);
     EXPECT_EQ(round->text("K y"), "a+b&c=d%");
 }
@@ -30,7 +31,8 @@ TEST(ServerForm, DecodesEscapesAndRefusesBrokenOnes) {
 TEST(ServerForm, NumbersAreWholeTextsInTheCLocale) {
     EXPECT_EQ(parse_integer("42"), 42);
     EXPECT_EQ(parse_integer("-7"), -7);
-    for (const char* no : {"", "4.5", "12abc", " 1", "99999999999999999999", "0x10"}) EXPECT_FALSE(parse_integer(no)) << no;
+    for (const char* no : {"", "4.5", "12abc", " 1", "99999999999999999999", "0x10"})
+        EXPECT_FALSE(parse_integer(no)) << no;
     EXPECT_EQ(parse_decimal("3.5"), 3.5);
     EXPECT_EQ(parse_decimal("12"), 12.0);
     for (const char* no : {"3,5", "nan", "inf", "1e999", "", "1.5x"}) EXPECT_FALSE(parse_decimal(no)) << no;
@@ -42,8 +44,8 @@ TEST(ServerIsoTime, RoundTripsAndRefusesImpossibleDates) {
     ASSERT_TRUE(t);
     EXPECT_EQ(format_iso_utc(*t), "2026-12-25T09:00:00Z");
     EXPECT_EQ(parse_iso_utc("2028-02-29T23:59:59Z").has_value(), true);
-    for (const char* no : {"2027-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "2026-12-25T24:00:00Z", "2026-12-25",
-                           "25/12/2026 09:00:00", "2026-12-25T09:00:00+01:00"}) {
+    for (const char* no : {"2027-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "2026-12-25T24:00:00Z",
+                           "2026-12-25", "25/12/2026 09:00:00", "2026-12-25T09:00:00+01:00"}) {
         EXPECT_FALSE(parse_iso_utc(no)) << no;
     }
 }
@@ -102,8 +104,9 @@ TEST(ServerPoints, ClaimsAreBoundedByTheTimeSinceTheLastUpload) {
 TEST(ServerRestoreText, OnlyWhatTheGameCanSplitAndRead) {
     std::string error;
     EXPECT_TRUE(valid_restore_text("V1000-25000-string#V003-12-int#V002-3.5-float", &error)) << error;
-    for (const char* no : {"", "V1000-25000", "V1000-25000-string-x", "V003-12-long", "V003-2147483648-int",
-                           "V003-x-int", "V002-nan-float", "bad key-1-int", "V1000-1-string#", "#V003-1-int"}) {
+    for (const char* no :
+         {"", "V1000-25000", "V1000-25000-string-x", "V003-12-long", "V003-2147483648-int", "V003-x-int",
+          "V002-nan-float", "bad key-1-int", "V1000-1-string#", "#V003-1-int"}) {
         EXPECT_FALSE(valid_restore_text(no, &error)) << no;
     }
     EXPECT_EQ(restore_entry("M1", "1:2;3", "string"), "M1-1:2;3-string");

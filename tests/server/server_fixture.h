@@ -27,8 +27,8 @@ inline constexpr const char* kPasw = "Zt0pSecretZt0pSecretZt0pSecret12";
 
 inline std::string temp_database(const std::string& name) {
     static std::atomic<int> counter{0};
-    auto path = std::filesystem::temp_directory_path() / ("zelvano_server_" + std::to_string(getpid()) + "_" + name +
-                                                          "_" + std::to_string(counter++) + ".db");
+    auto path = std::filesystem::temp_directory_path() / ("zelvano_server_" + std::to_string(getpid()) + "_" +
+                                                          name + "_" + std::to_string(counter++) + ".db");
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
     return path.string();
 }
@@ -84,7 +84,8 @@ inline std::string form_for(const Account& account, const Fields& extra) {
     return encode_form(fields);
 }
 
-inline Json post_as(EmbeddedServer& server, const Account& account, const std::string& endpoint, const Fields& extra) {
+inline Json post_as(EmbeddedServer& server, const Account& account, const std::string& endpoint,
+                    const Fields& extra) {
     HttpAnswer answer = post_to(server, endpoint, form_for(account, extra), account.token);
     EXPECT_EQ(answer.status, 200) << endpoint << ": " << answer.body;
     return answer.json();
