@@ -14,10 +14,12 @@
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
 #include "app/zelvano/lobby_commands.h"
+#include "app/zelvano/purchase_commands.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/temp_profile.h"
 #include "engine/log.h"
+#include "platform/appstore/sandbox_app_store.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/slot_scene.h"
 #include "state/keys.h"
@@ -64,6 +66,8 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
                               {static_cast<float>(options.width), static_cast<float>(options.height)});
     OffscreenScreens screens(options.assets);
     screens.attach(session.world());
+    SandboxAppStore app_store(app_store_ledger(store_path));
+    session.world().set_service<AppStore>(&app_store);
     std::string error;
     if (!open_first_scene(session, options, error)) {
         out << "error: " << error << '\n';
@@ -74,6 +78,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_slot_commands(driver, session.world(), session.store());
     add_device_commands(driver, platform);
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
+    add_purchase_commands(driver, session.world(), app_store);
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {
@@ -97,6 +102,10 @@ DateTime system_local_now(double* second_fraction) {
     const CivilTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                       local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
     return is_valid(c) ? DateTime::from_civil(c) : DateTime{};
+}
+
+std::string app_store_ledger(const std::filesystem::path& store_path) {
+    return store_path.empty() ? std::string() : store_path.string() + ".appstore.json";
 }
 
 std::filesystem::path default_profile_path() {

@@ -29,6 +29,10 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out);
 // Runs in a window until the player closes it; returns the process exit code.
 int run_window(const Options& options);
 
+// Where the sandbox app store keeps its ledger (the payments it knows of) for the profile at
+// `store_path`: beside it, so a purchase paid before the game was killed is delivered next run.
+std::string app_store_ledger(const std::filesystem::path& store_path);
+
 // Where a window run keeps the player's profile when --store is not given.
 std::filesystem::path default_profile_path();
 

@@ -7,6 +7,7 @@
 #include "app/zelvano/desktop_tilt.h"
 #include "app/zelvano/game_host.h"
 #include "app/zelvano/window_audio.h"
+#include "platform/appstore/sandbox_app_store.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace zel {
@@ -29,6 +30,8 @@ int run_window(const Options& options) {
         return 1;
     }
     WindowAudio audio(session.world());
+    SandboxAppStore app_store(app_store_ledger(store_path));
+    session.world().set_service<AppStore>(&app_store);
     // Without an accelerometer the window's shape and two keys tell the game how the device is held.
     DesktopTilt tilt(session.world().input(), has_accelerometer());
     int width = 0, height = 0;

@@ -18,6 +18,7 @@
 #include "lobby/lobby_general_slot.h"
 #include "lobby/slot_all_view.h"
 #include "popups/load_cartel.h"
+#include "purchases/iapp_create.h"
 #include "scenes/bonus9_scene.h"
 #include "scenes/cabinet_scene.h"
 #include "scenes/celebration_scene.h"
@@ -236,6 +237,7 @@ void build_slot_scene(World& w) {
 
     auto& lobby = node(w, "LOBBY_GENERAL", nullptr).add<LOBBY_GENERAL_SLOT>();
     auto& sound = node(w, "SONIDO", nullptr).add<SONIDOS>();
+    node(w, "IAP", nullptr).add<IAPP_CREATE>();  // kept across loads; a later copy gives way to it
     auto& hub = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
     build_hud(w, hub);
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();

@@ -43,6 +43,8 @@ inline constexpr IntKey DESCUENTO_OFERTA{"DESCUENTO_OFERTA"};  // offer discount
 inline constexpr IntKey V_FB{"V_FB"};                          // 1 once the wheel's share reward was taken
 inline constexpr StringKey V_FB_DATE{"V_FB_DATE"};             // date: when the share reward is offered again
 inline constexpr StringKey HOY{"HOY"};                         // date: the server's clock, as last received
+// Bought or shared wheel spins not played yet: their multipliers, oldest first, comma-separated ("10,25").
+inline constexpr StringKey RULETA_PENDIENTE{"RULETA_PENDIENTE"};
 
 // Tournament and server-driven state
 inline constexpr IntKey V0023{"V0023"};                    // seconds until the tournament ends
@@ -80,6 +82,12 @@ inline constexpr IntKey GIFT_TOTAL{"GIFT_TOTAL"};   // gifts received, ever
 inline constexpr IntKey GIFT_OPEN{"GIFT_OPEN"};     // gifts opened; unopened = total - open
 inline constexpr StringKey ONESIGNAL{"ONESIGNAL"};  // push id of this device, or "NULL"
 inline constexpr IntKey ANUNCIOS{"ANUNCIOS"};       // videos requested through the ad controller
+
+// Purchases: what each product bought is to give (a JSON object by product id, written before the store
+// is asked), and the store transactions already granted (a JSON array of ids, the latest kept), so a
+// payment delivered twice or after a restart grants once and what was paid for.
+inline constexpr StringKey IAP_ORDERS{"IAP_ORDERS"};
+inline constexpr StringKey IAP_GRANTED{"IAP_GRANTED"};
 
 // Settings and housekeeping
 inline constexpr IntKey V0021{"V0021"};      // sound on (1) / off (0)
