@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "a0f5860bcae4ca08";
+constexpr const char* kPinnedHash = "280e093e8c026f43";
 
 constexpr const char* kScript =
     "frames 30\n"
