@@ -156,5 +156,39 @@ TEST(LobbyNavigation, ADragAlongTheStripIsNoTapAndBehindAPopupTheLobbyTakesNone)
     EXPECT_FALSE(g.lobby().leaving());
 }
 
+TEST(LobbyNavigation, UpsideDownTheZoomRunsOnANegativeSize) {
+    LobbyGame g(0);
+    g.store.set(keys::DEV_POS, 2);
+    g.lobby().cargar_slot(4, 4);
+    float lowest = 0, highest = -10;
+    for (int i = 0; i < 20 && !on_machine(g.world); ++i) {
+        g.platform.run_frames(1);
+        if (on_machine(g.world)) break;
+        lowest = std::min(lowest, g.world.main_camera()->size);
+        highest = std::max(highest, g.world.main_camera()->size);
+    }
+    EXPECT_LT(highest, -2.5f);
+    EXPECT_GE(lowest, -5.0f);
+}
+
+TEST(LobbyNavigation, TournamentAnnouncementsSlideInAndCountDownToGo) {
+    LobbyGame g(0);
+    g.server_date("2026-12-25T12:00:00Z");
+    g.lobby().M_NEXT_TORNEO(1, "WEEKEND CUP", 2, 1);
+    EXPECT_FALSE(g.world.find("TORNEO_NEXT"));  // it slides in after a second
+    g.platform.run_seconds(2);
+    ASSERT_TRUE(g.world.find("TORNEO_NEXT"));
+    EXPECT_EQ(g.label("TITULO_TORNEO"),
+              "<neon_yellow>NEXT TOURNAMENT</neon_yellow><neon_red>\nWEEKEND CUP</neon_red>");
+    EXPECT_NE(g.label("TIME_TORNEO").find("00:00:5"), std::string::npos) << g.label("TIME_TORNEO");
+    g.platform.run_seconds(61);
+    EXPECT_EQ(g.label("TIME_TORNEO"), "<neon_yellow>GO</neon_yellow>");
+    g.lobby().M_NOW_TORNEO(2, "WEEKEND CUP");
+    EXPECT_FALSE(g.world.find("TORNEO_NEXT"));
+    ASSERT_TRUE(g.world.find("TORNEO_NOW"));
+    EXPECT_EQ(g.label("TITULO_TORNEO_NOW"),
+              "<neon_yellow>RUNNING TOURNAMENT</neon_yellow><neon_red>\nWEEKEND CUP</neon_red>");
+}
+
 }  // namespace
 }  // namespace zel
