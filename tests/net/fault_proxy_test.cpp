@@ -83,6 +83,36 @@ TEST(FaultProxy, FaultsFollowRequestsAcrossOneKeptConnection) {
     EXPECT_FALSE(events[2].reached_server);
 }
 
+TEST(FaultProxy, PathRulesWaitForTheirEndpoint) {
+    test::LoopbackServer server;
+    FaultProxy proxy(server.port());
+    // A fresh client each time: a dead kept-alive connection would be retried by libcurl (below).
+    auto post_fresh = [&](const std::string& path) {
+        CurlHttpClient client;
+        return post_once(client, proxy.base_url() + path);
+    };
+    proxy.fault_next_requests_to("status500", {ProxyFault::drop});
+    EXPECT_TRUE(post_fresh("echo").ok);
+    EXPECT_TRUE(post_fresh("echo?x=status500").ok);  // the query is not the path
+    EXPECT_EQ(post_fresh("status500").failure, Failure::broken);
+    EXPECT_EQ(post_fresh("status500").status, 500);  // used up: the server answers
+}
+
+// libcurl sends a request once more, on a new connection, when a kept-alive connection dies before
+// any byte of the answer: the server then sees the request twice and the client one answer. Whatever
+// the server does must be safe to repeat (upload numbers, transaction ids, install ids).
+TEST(FaultProxy, ARequestOnADeadKeptConnectionIsSentAgain) {
+    test::LoopbackServer server;
+    FaultProxy proxy(server.port());
+    CurlHttpClient client;
+    EXPECT_TRUE(post_once(client, proxy.base_url() + "echo").ok);  // the connection is now kept
+    proxy.fault_next_requests({ProxyFault::lose_answer});
+    const Response r = post_once(client, proxy.base_url() + "echo");
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(server.hits.load(), 3);
+    EXPECT_EQ(proxy.connections_accepted(), 2);
+}
+
 TEST(FaultProxy, AConnectionFaultCoversEveryRequestOnIt) {
     test::LoopbackServer server;
     FaultProxy proxy(server.port());

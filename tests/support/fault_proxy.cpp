@@ -233,7 +233,12 @@ void FaultProxy::set_default(ProxyRule rule) {
 
 void FaultProxy::fault_next_requests(ProxyRule rule, int count) {
     std::lock_guard lock(mu_);
-    for (int i = 0; i < count; ++i) request_rules_.push_back(rule);
+    for (int i = 0; i < count; ++i) request_rules_.push_back({"", rule});
+}
+
+void FaultProxy::fault_next_requests_to(std::string path_suffix, ProxyRule rule, int count) {
+    std::lock_guard lock(mu_);
+    for (int i = 0; i < count; ++i) request_rules_.push_back({path_suffix, rule});
 }
 
 void FaultProxy::fault_next_connection(ProxyRule rule) {
@@ -260,13 +265,22 @@ void FaultProxy::accept_loop() {
     }
 }
 
-ProxyRule FaultProxy::rule_for(const std::optional<ProxyRule>& connection_rule) {
+ProxyRule FaultProxy::rule_for(const std::optional<ProxyRule>& connection_rule,
+                               const std::string& request_line) {
     std::lock_guard lock(mu_);
     if (connection_rule) return *connection_rule;
-    if (!request_rules_.empty()) {
-        ProxyRule r = request_rules_.front();
-        request_rules_.pop_front();
-        return r;
+    // "POST /base/user_ini.php?x HTTP/1.1" -> "/base/user_ini.php"
+    const std::size_t start = request_line.find(' ') + 1;
+    std::string path = request_line.substr(start, request_line.find(' ', start) - start);
+    path = path.substr(0, path.find('?'));
+    for (auto it = request_rules_.begin(); it != request_rules_.end(); ++it) {
+        const std::string& suffix = it->path_suffix;
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            const ProxyRule r = it->rule;
+            request_rules_.erase(it);
+            return r;
+        }
     }
     return default_;
 }
@@ -287,7 +301,7 @@ void FaultProxy::serve(int client, int index) {
     while (open && !stopping_) {
         Message request;
         if (!read_message(from_client, request, false)) break;
-        const ProxyRule rule = rule_for(connection_rule);
+        const ProxyRule rule = rule_for(connection_rule, request.first_line);
         // Recorded on arrival, so a test sees a delayed request while it is held.
         std::size_t event_at = 0;
         {

@@ -56,6 +56,9 @@ public:
     void set_default(ProxyRule rule);
     // The next `count` requests, over any connection, meet `rule`.
     void fault_next_requests(ProxyRule rule, int count = 1);
+    // The next `count` requests whose path ends with `path_suffix` ("user_ini.php") meet `rule`; others
+    // pass by. Rules for paths and for any request are used in the order they were given.
+    void fault_next_requests_to(std::string path_suffix, ProxyRule rule, int count = 1);
     // Every request of the next connection accepted meets `rule`.
     void fault_next_connection(ProxyRule rule);
 
@@ -65,7 +68,7 @@ public:
 private:
     void accept_loop();
     void serve(int client_fd, int index);
-    ProxyRule rule_for(const std::optional<ProxyRule>& connection_rule);
+    ProxyRule rule_for(const std::optional<ProxyRule>& connection_rule, const std::string& request_line);
 
     int upstream_port_;
     int listen_fd_ = -1;
@@ -77,7 +80,11 @@ private:
 
     mutable std::mutex mu_;
     ProxyRule default_;
-    std::deque<ProxyRule> request_rules_;
+    struct RequestRule {
+        std::string path_suffix;  // empty: any request
+        ProxyRule rule;
+    };
+    std::deque<RequestRule> request_rules_;
     std::deque<ProxyRule> connection_rules_;
     std::vector<ProxyEvent> events_;
     std::vector<std::thread> workers_;
