@@ -46,7 +46,7 @@ public:
                           static_cast<long>(options.connections * static_cast<int>(options.urls.size())));
     }
     ~Worker() {
-        for (auto& t : running_) finish(t.get());
+        while (!running_.empty()) finish(running_.back().get());
         for (CURL* e : idle_) curl_easy_cleanup(e);
         curl_multi_cleanup(multi_);
     }

@@ -135,18 +135,22 @@ private:
     int open_ = 0;
 };
 
-using ReadWrite = pqxx::transaction<pqxx::serializable, pqxx::read_write>;
-using ReadOnly = pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>;
+using SnapshotWrite = pqxx::transaction<pqxx::repeatable_read, pqxx::read_write>;
+using SerializableWrite = pqxx::transaction<pqxx::serializable, pqxx::read_write>;
+using SnapshotRead = pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>;
 
 class PgTransaction : public Transaction {
 public:
-    PgTransaction(std::shared_ptr<Pool> pool, TransactionMode mode) : pool_(std::move(pool)) {
+    PgTransaction(std::shared_ptr<Pool> pool, TransactionMode mode, bool serializable)
+        : pool_(std::move(pool)) {
         connection_ = pool_->take();
         try {
-            if (mode == TransactionMode::ReadWrite) {
-                tx_ = std::make_unique<ReadWrite>(connection_->raw());
+            if (mode == TransactionMode::ReadOnly) {
+                tx_ = std::make_unique<SnapshotRead>(connection_->raw());
+            } else if (serializable) {
+                tx_ = std::make_unique<SerializableWrite>(connection_->raw());
             } else {
-                tx_ = std::make_unique<ReadOnly>(connection_->raw());
+                tx_ = std::make_unique<SnapshotWrite>(connection_->raw());
             }
         } catch (...) {
             fail();
@@ -260,7 +264,10 @@ private:
         } catch (const pqxx::sql_error& e) {
             finish();
             const std::string& state = e.sqlstate();
-            if (state.rfind("40", 0) == 0) throw RetryableError(first_line(e.what()));
+            // Class 40 is a transaction that lost a race. A duplicate key (23505) is one too: the row that
+            // took the key was committed after this transaction's snapshot, so it looked for the key and
+            // did not see it; run again, it sees the row and takes the path for an existing one.
+            if (state.rfind("40", 0) == 0 || state == "23505") throw RetryableError(first_line(e.what()));
             throw DatabaseError(first_line(e.what()) + (state.empty() ? "" : " [" + state + "]"));
         } catch (const std::exception& e) {
             finish();
@@ -276,16 +283,18 @@ private:
 
 class PgDatabase : public Database {
 public:
-    explicit PgDatabase(std::shared_ptr<Pool> pool) : pool_(std::move(pool)) {}
+    PgDatabase(std::shared_ptr<Pool> pool, bool serializable)
+        : pool_(std::move(pool)), serializable_(serializable) {}
 
     Dialect dialect() const override { return Dialect::Postgresql; }
     std::unique_ptr<Transaction> begin(TransactionMode mode) override {
-        return std::make_unique<PgTransaction>(pool_, mode);
+        return std::make_unique<PgTransaction>(pool_, mode, serializable_);
     }
     std::string describe() const override { return redact_database_url(pool_->url()); }
 
 private:
     std::shared_ptr<Pool> pool_;
+    bool serializable_ = false;
 };
 
 }  // namespace
@@ -321,7 +330,7 @@ std::unique_ptr<Database> open_postgresql_database(const std::string& url, std::
         if (error) *error = "cannot connect to " + redact_database_url(url) + ": " + first_line(e.what());
         return nullptr;
     }
-    return std::make_unique<PgDatabase>(std::move(pool));
+    return std::make_unique<PgDatabase>(std::move(pool), options.serializable_writes);
 }
 
 void install_postgresql_storage(const PostgresOptions& options) {

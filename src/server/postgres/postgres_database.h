@@ -1,7 +1,12 @@
-// The game server's PostgreSQL backend (libpqxx). Write transactions run SERIALIZABLE, so a transaction
-// that reads and then writes on what it read behaves as if it ran alone, also against other server
-// processes on the same database; the losers of a conflict fail with a serialization failure, which
-// reaches run_transaction() as RetryableError and is run again. Read transactions see one snapshot.
+// The game server's PostgreSQL backend (libpqxx). Read transactions see one snapshot. Write transactions
+// see one snapshot too (REPEATABLE READ), and a write to a row that another transaction changed and
+// committed after that snapshot fails, as does taking a unique key that such a transaction took. Both
+// failures reach run_transaction() as RetryableError, and the transaction runs again on fresh data. So
+// the server's once-only steps, each a conditional UPDATE, an INSERT on a unique key, or a read of a row
+// followed by a write of that same row, hold across any number of server processes on one database.
+// What this level does not settle is a decision read from one row and written to another that nothing
+// else guards; serializable_writes covers that too, at the cost of retries whenever concurrent
+// transactions read ranges that others write (every ranking upload reads the whole standings).
 // Connections come from a pool sized to the server's worker threads, opened when first needed and
 // replaced when one breaks.
 #pragma once
@@ -16,6 +21,7 @@ namespace zel::server {
 struct PostgresOptions {
     int pool_size = 8;              // at most this many connections (one per server worker thread)
     int acquire_timeout_ms = 5000;  // a transaction waits this long for a free connection
+    bool serializable_writes = false;
 };
 
 // Connects to `url` (a libpq URL, "postgresql://user@host:port/db?..."). The first connection is opened
