@@ -30,8 +30,6 @@ Response post_once(HttpClient& client, const std::string& url) {
 TEST(FaultProxy, EachFaultReachesTheClientAsAFailure) {
     test::LoopbackServer server;
     FaultProxy proxy(server.port());
-    CurlOptions quick;
-    quick.total_timeout_ms = 400;
     const struct {
         ProxyRule rule;
         Failure failure;
@@ -47,7 +45,10 @@ TEST(FaultProxy, EachFaultReachesTheClientAsAFailure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(test::proxy_fault_name(c.rule.fault));
-        CurlHttpClient client(quick);
+        // Only the delay waits out the client's time-out; the others fail at once, however slow the machine.
+        CurlOptions options;
+        if (c.rule.fault == ProxyFault::delay) options.total_timeout_ms = 400;
+        CurlHttpClient client(options);
         const int hits_before = server.hits.load();
         proxy.fault_next_requests(c.rule);
         const Response r = post_once(client, proxy.base_url() + "echo");
@@ -61,7 +62,7 @@ TEST(FaultProxy, EachFaultReachesTheClientAsAFailure) {
         EXPECT_EQ(proxy.events().back().fault, c.rule.fault);
     }
     // After the faults, requests pass again.
-    CurlHttpClient client(quick);
+    CurlHttpClient client;
     const Response r = post_once(client, proxy.base_url() + "echo");
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body.substr(0, 9), "ID_USER=3");

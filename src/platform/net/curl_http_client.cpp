@@ -160,6 +160,9 @@ RequestId CurlHttpClient::start(std::string method, std::string url, std::string
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     curl_easy_setopt(e, CURLOPT_USERAGENT, options_.user_agent.c_str());
+    // A proxy named in the environment is used, except for this machine's own server (the embedded one,
+    // a developer's, the tests').
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     if (t->method == "POST") {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
