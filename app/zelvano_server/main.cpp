@@ -13,7 +13,7 @@
 #include "server/admin.h"
 #include "server/http_server.h"
 #include "server/postgres/postgres_database.h"
-#include "server/rules/form.h"
+#include "server/rules/numbers.h"
 #include "server/schema.h"
 #include "server/storage/database.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "server/rules/form.h"
 #include "server/rules/iso_time.h"
+#include "server/rules/numbers.h"
 #include "server/rules/prize_table.h"
 #include "server/rules/restore_text.h"
 #include "server/server_state.h"

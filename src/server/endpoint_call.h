@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/form.h"
 #include "server/game_service.h"
-#include "server/rules/form.h"
+#include "server/rules/numbers.h"
 #include "server/storage/database.h"
 
 namespace zel::server {
@@ -18,7 +19,7 @@ using Answer = nlohmann::ordered_json;
 
 struct EndpointCall {
     Transaction& tx;
-    const Form& form;
+    const protocol::Form& form;
     std::int64_t now = 0;
     std::int64_t account = 0;
     std::string_view token;
@@ -28,7 +29,9 @@ struct EndpointCall {
     void note(std::string line) const {
         if (notes) notes->push_back(std::move(line));
     }
-    // A form field as text, cut to `max` bytes.
+    bool has(std::string_view name) const { return form.get(name).has_value(); }
+    // A form field as text ("" when absent), or cut to `max` bytes.
+    std::string field(std::string_view name) const { return std::string(form.get(name).value_or("")); }
     std::string text(std::string_view name, std::size_t max) const;
 };
 

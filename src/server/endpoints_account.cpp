@@ -26,14 +26,14 @@ bool digits_only(std::string_view text) {
 
 Answer user_ini(EndpointCall& call) {
     Transaction& tx = call.tx;
-    std::string install = call.form.text("INSTALL");
+    std::string install = call.field("INSTALL");
     bool has_install = is_hex(install, 32);
     if (!install.empty() && !has_install) call.note("ignored an install id that is not 32 hex digits");
     install = lower(install);
     std::string onesignal = call.text("ID_ONESIGNAL", 128);
     if (onesignal == "NULL") onesignal.clear();
-    std::int64_t coins = std::clamp<std::int64_t>(parse_integer(call.form.text("COINS")).value_or(0), 0,
-                                                  1'000'000'000'000'000);
+    std::int64_t coins =
+        std::clamp<std::int64_t>(parse_integer(call.field("COINS")).value_or(0), 0, 1'000'000'000'000'000);
 
     std::int64_t account = 0;
     if (has_install) {
@@ -41,7 +41,7 @@ Answer user_ini(EndpointCall& call) {
         if (!rows.empty()) account = rows[0].int_at(0);
     }
     // An id alone proves nothing; only with one of its tokens does a request get the same account back.
-    auto claimed = parse_integer(call.form.text("ID_USER"));
+    auto claimed = parse_integer(call.field("ID_USER"));
     if (!account && claimed && *claimed > 0 && token_matches(tx, *claimed, call.token)) account = *claimed;
     if (!account) {
         Value install_value = has_install ? Value{install} : Value{};
@@ -85,7 +85,7 @@ Answer userpaid(EndpointCall& call) {
 Answer user_face(EndpointCall& call) {
     Transaction& tx = call.tx;
     Answer answer = Answer::object();
-    if (call.form.text("DELETE") == "OK") {
+    if (call.field("DELETE") == "OK") {
         tx.exec(
             "UPDATE account SET facebook_id = NULL, facebook_name = NULL, facebook_email = NULL WHERE id = ?",
             {call.account});
@@ -93,7 +93,7 @@ Answer user_face(EndpointCall& call) {
         add_hoy(answer, call.now);
         return answer;
     }
-    std::string id = call.form.text("ID_FACEBOOK");
+    std::string id = call.field("ID_FACEBOOK");
     if (!digits_only(id) || id.size() > 32) {
         call.note("refused a Facebook id that is not up to 32 digits");
         add_hoy(answer, call.now);

@@ -27,7 +27,7 @@ Answer result(std::int64_t amount, int code) {
 
 Answer validator_code(EndpointCall& call) {
     Transaction& tx = call.tx;
-    std::string code = call.form.text("CODE");
+    std::string code = call.field("CODE");
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
     if (!code_ok(code)) return result(0, Wrong);
     Rows rows = tx.exec("SELECT kind, amount, expires_at FROM coupon WHERE code = ?", {code});

@@ -8,7 +8,7 @@ namespace zel::server {
 namespace {
 
 void add_message(EndpointCall& call, Answer& answer) {
-    std::int64_t seen = parse_integer(call.form.text("MSG_ID")).value_or(0);
+    std::int64_t seen = parse_integer(call.field("MSG_ID")).value_or(0);
     Rows rows = call.tx.exec(
         "SELECT id, tipo, title, body, button1, button2 FROM message WHERE id > ? AND (account_id IS NULL OR "
         "account_id = ?) ORDER BY id LIMIT 1",
@@ -52,7 +52,7 @@ Answer newdata(EndpointCall& call) {
     add_tournaments(call, answer);
 
     std::string renew;
-    std::int64_t held = parse_integer(call.form.text("FRE_MAQ")).value_or(0);
+    std::int64_t held = parse_integer(call.field("FRE_MAQ")).value_or(0);
     std::int64_t offered = setting_int(tx, setting_names::symbols_version, 0);
     auto tables = setting(tx, setting_names::symbols_tables);
     if (offered > held && tables && !tables->empty()) {

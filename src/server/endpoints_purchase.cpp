@@ -25,9 +25,9 @@ struct Report {
 std::optional<Report> read_report(EndpointCall& call) {
     Report r;
     r.market = call.text("MARKET", 16);
-    auto tier = parse_integer(call.form.text("TIER"));
-    auto tipo = parse_integer(call.form.text("TIPO"));
-    auto valor = parse_integer(call.form.text("VALOR"));
+    auto tier = parse_integer(call.field("TIER"));
+    auto tipo = parse_integer(call.field("TIPO"));
+    auto valor = parse_integer(call.field("VALOR"));
     if (!tier || *tier < 0 || *tier > 1'000'000 || !tipo || !valor) {
         call.note("purchase report with TIER/TIPO/VALOR that are not numbers in range; not recorded");
         return std::nullopt;
@@ -58,7 +58,8 @@ Answer tier_log_intent(EndpointCall& call) {
 Answer tier_log(EndpointCall& call) {
     Answer answer = Answer::object();
     auto report = read_report(call);
-    const std::string* transaction = call.form.find("TRANSACTION");
+    const std::string transaction_text = call.field("TRANSACTION");
+    const std::string* transaction = call.has("TRANSACTION") ? &transaction_text : nullptr;
     if (!transaction) {
         if (report) log_report(call, *report, "unproven");
         add_hoy(answer, call.now);

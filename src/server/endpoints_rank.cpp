@@ -29,23 +29,22 @@ std::string exact_text(double value) {
 }
 
 void store_progress(EndpointCall& call) {
-    const Form& form = call.form;
-    auto coins = parse_integer(form.text("COINS"));
-    auto level = parse_integer(form.text("NIVEL"));
-    auto exp = parse_decimal(form.text("EXP"));
+    auto coins = parse_integer(call.field("COINS"));
+    auto level = parse_integer(call.field("NIVEL"));
+    auto exp = parse_decimal(call.field("EXP"));
     if (coins && *coins >= 0) {
         call.tx.exec("UPDATE account SET coins = ? WHERE id = ?", {*coins, call.account});
-    } else if (form.find("COINS")) {
+    } else if (call.has("COINS")) {
         call.note("ignored COINS \"" + call.text("COINS", 32) + "\"");
     }
     if (level && *level >= 1 && *level <= 100000) {
         call.tx.exec("UPDATE account SET level = ? WHERE id = ?", {*level, call.account});
-    } else if (form.find("NIVEL")) {
+    } else if (call.has("NIVEL")) {
         call.note("ignored NIVEL \"" + call.text("NIVEL", 32) + "\"");
     }
     if (exp && *exp >= 0) {
         call.tx.exec("UPDATE account SET exp = ? WHERE id = ?", {*exp, call.account});
-    } else if (form.find("EXP")) {
+    } else if (call.has("EXP")) {
         call.note("ignored EXP \"" + call.text("EXP", 32) + "\"");
     }
 }
@@ -61,8 +60,8 @@ double take_points(EndpointCall& call, const std::optional<Running>& running) {
     double last_taken = acc[0].real_at(2);
 
     std::optional<std::int64_t> seq;
-    if (call.form.find("SEQ")) {
-        seq = parse_integer(call.form.text("SEQ"));
+    if (call.has("SEQ")) {
+        seq = parse_integer(call.field("SEQ"));
         if (!seq || *seq < 1) {
             call.note("ignored the upload: SEQ \"" + call.text("SEQ", 32) + "\" is not a number above 0");
             return 0;
@@ -70,8 +69,8 @@ double take_points(EndpointCall& call, const std::optional<Running>& running) {
         if (*seq == last_seq) return last_taken;
         if (*seq < last_seq) return 0;
     }
-    auto claimed = parse_decimal(call.form.text("WIN_XP"));
-    if (!claimed && call.form.find("WIN_XP")) call.note("ignored WIN_XP \"" + call.text("WIN_XP", 32) + "\"");
+    auto claimed = parse_decimal(call.field("WIN_XP"));
+    if (!claimed && call.has("WIN_XP")) call.note("ignored WIN_XP \"" + call.text("WIN_XP", 32) + "\"");
     double taken = 0;
     if (running && claimed) {
         std::int64_t elapsed = last_at > 0 ? call.now - last_at : call.options.points.max_gap;

@@ -4,10 +4,10 @@
 namespace zel::server {
 
 Answer test_debug(EndpointCall& call) {
-    auto version = parse_decimal(call.form.text("VERSION")).value_or(0);
+    auto version = parse_decimal(call.field("VERSION")).value_or(0);
     for (int machine = 1; machine <= 9; ++machine) {
-        auto spins = parse_integer(call.form.text("SPIN" + std::to_string(machine)));
-        auto wins = parse_decimal(call.form.text("MAQ" + std::to_string(machine)));
+        auto spins = parse_integer(call.field("SPIN" + std::to_string(machine)));
+        auto wins = parse_decimal(call.field("MAQ" + std::to_string(machine)));
         if (!spins || !wins) continue;
         if (*spins < 0 || *wins < 0) {
             call.note("ignored negative figures of machine " + std::to_string(machine));

@@ -2,33 +2,36 @@
 
 #include <utility>
 
+#include "protocol/answer_keys.h"
+#include "protocol/endpoints.h"
+#include "protocol/form.h"
+#include "protocol/wire_date.h"
 #include "server/credentials.h"
 #include "server/endpoint_call.h"
-#include "server/rules/iso_time.h"
 #include "server/server_state.h"
 
 namespace zel::server {
 namespace {
 
 struct Route {
-    const char* name;
+    std::string_view name;
     Handler handler;
     bool needs_account;
     TransactionMode mode;
 };
 
 const Route routes[] = {
-    {"user_ini.php", user_ini, false, TransactionMode::ReadWrite},
-    {"v2_userpaid.php", userpaid, true, TransactionMode::ReadOnly},
-    {"v5_newdata.php", newdata, true, TransactionMode::ReadWrite},
-    {"v2_user_rank.php", user_rank, true, TransactionMode::ReadWrite},
-    {"v2_test_debug.php", test_debug, true, TransactionMode::ReadWrite},
-    {"tier_log_intent.php", tier_log_intent, true, TransactionMode::ReadWrite},
-    {"tier_log.php", tier_log, true, TransactionMode::ReadWrite},
-    {"validator_code.php", validator_code, true, TransactionMode::ReadWrite},
-    {"user_face2.php", user_face, true, TransactionMode::ReadWrite},
-    {"v3_share_facebook.php", share_facebook, true, TransactionMode::ReadWrite},
-    {"gift_send.php", gift_send, true, TransactionMode::ReadWrite},
+    {protocol::kUserIni, user_ini, false, TransactionMode::ReadWrite},
+    {protocol::kUserPaid, userpaid, true, TransactionMode::ReadOnly},
+    {protocol::kNewData, newdata, true, TransactionMode::ReadWrite},
+    {protocol::kUserRank, user_rank, true, TransactionMode::ReadWrite},
+    {protocol::kTestDebug, test_debug, true, TransactionMode::ReadWrite},
+    {protocol::kTierLogIntent, tier_log_intent, true, TransactionMode::ReadWrite},
+    {protocol::kTierLog, tier_log, true, TransactionMode::ReadWrite},
+    {protocol::kValidatorCode, validator_code, true, TransactionMode::ReadWrite},
+    {protocol::kUserFace, user_face, true, TransactionMode::ReadWrite},
+    {protocol::kShareFacebook, share_facebook, true, TransactionMode::ReadWrite},
+    {protocol::kGiftSend, gift_send, true, TransactionMode::ReadWrite},
 };
 
 const Route* find_route(std::string_view endpoint) {
@@ -41,13 +44,13 @@ const Route* find_route(std::string_view endpoint) {
 }  // namespace
 
 std::string EndpointCall::text(std::string_view name, std::size_t max) const {
-    std::string value = form.text(name);
+    std::string value = field(name);
     if (value.size() > max) value.resize(max);
     return value;
 }
 
 void add_hoy(Answer& answer, std::int64_t now) {
-    answer["HOY"] = format_iso_utc(now);
+    answer[std::string(protocol::key::kHoy)] = protocol::format_wire_date(protocol::wire_date_from_unix(now));
 }
 
 bool in_maintenance(Transaction& tx) {
@@ -83,19 +86,19 @@ void GameService::note(std::string_view line) const {
 Reply GameService::handle(std::string_view endpoint, std::string_view body, std::string_view token) {
     const Route* route = find_route(endpoint);
     if (!route) return {404, "no such endpoint"};
-    std::string error;
-    auto form = decode_form(body, &error);
-    if (!form) {
-        note(std::string(endpoint) + ": " + error);
-        return {400, error};
+    protocol::FormDecode decoded = protocol::decode_form(body);
+    if (!decoded.form) {
+        note(std::string(endpoint) + ": " + decoded.error);
+        return {400, decoded.error};
     }
-    if (!equal_in_constant_time(form->text("PASW"), options_.pasw)) {
+    const protocol::Form* form = &*decoded.form;
+    if (!equal_in_constant_time(form->get("PASW").value_or(""), options_.pasw)) {
         note(std::string(endpoint) + ": wrong shared secret");
         return {403, "forbidden"};
     }
     std::int64_t account = 0;
     if (route->needs_account) {
-        auto id = parse_integer(form->text("ID_USER"));
+        auto id = parse_integer(form->get("ID_USER").value_or(""));
         if (!id || *id <= 0) {
             note(std::string(endpoint) + ": no account id");
             return {401, "unauthorized"};

@@ -1,9 +1,12 @@
 #include "server/http_server.h"
 
+#include "protocol/endpoints.h"
+
 #include <httplib.h>
 #include <sys/socket.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace zel::server {
@@ -39,7 +42,8 @@ std::unique_ptr<HttpServer> HttpServer::bind(GameService& service, const HttpOpt
     GameService* game = &service;
     for (const std::string& name : GameService::endpoints()) {
         svr.Post("/" + name, [game, name](const httplib::Request& req, httplib::Response& res) {
-            Reply reply = game->handle(name, req.body, req.get_header_value("X-Zelvano-Token"));
+            Reply reply = game->handle(name, req.body,
+                                       req.get_header_value(std::string(protocol::kTokenHeader).c_str()));
             res.status = reply.status;
             res.set_content(reply.body, reply.status == 200 ? "application/json" : "text/plain");
         });

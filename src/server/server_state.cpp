@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "server/rules/form.h"
+#include "server/rules/numbers.h"
 
 namespace zel::server {
 

@@ -22,7 +22,8 @@ TEST_F(MalformedTest, BrokenFormsAreAnsweredWithoutChangingTheAccount) {
     };
     std::vector<Case> cases = {
         {"broken escape", "v2_user_rank.php", "ID_USER=" + id + "&PASW=" + kPasw + "&COINS=%G1", 400},
-        {"field without =", "v2_user_rank.php", "ID_USER=" + id + "&PASW=" + kPasw + "&COINS", 400},
+        {"field without =", "v2_user_rank.php", "ID_USER=" + id + "&PASW=" + kPasw + "&COINS", 200},
+        {"too many fields", "v2_user_rank.php", form_for(a, Fields(100, {"X", "1"})), 400},
         {"no fields", "v2_user_rank.php", "", 403},
         {"no account id", "v2_user_rank.php", std::string("PASW=") + kPasw, 401},
         {"account id a word", "v2_user_rank.php", std::string("ID_USER=abc&PASW=") + kPasw, 401},

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "server/rules/form.h"
 #include "server/rules/iso_time.h"
+#include "server/rules/numbers.h"
 #include "server/rules/points.h"
 #include "server/rules/prize_table.h"
 #include "server/rules/ranking_lines.h"
@@ -14,21 +14,7 @@
 namespace zel::server {
 namespace {
 
-TEST(ServerForm, DecodesEscapesAndRefusesBrokenOnes) {
-    std::string error;
-    auto form = decode_form("CODE=A%26B%3DC&NAME=J+P%C3%A9rez&EMPTY=&&PASW=x", &error);
-    ASSERT_TRUE(form) << error;
-    EXPECT_EQ(form->text("CODE"), "A&B=C");  // an escaped & never starts a field
-    EXPECT_EQ(form->text("NAME"), "J P\xc3\xa9rez");
-    EXPECT_EQ(form->text("EMPTY"), "");
-    EXPECT_EQ(form->fields.size(), 4u);
-    for (const char* broken : {"A=%", "A=%4", "A=%zz", "A"})
-        EXPECT_FALSE(decode_form(broken, &error)) << broken;
-    auto round = decode_form(encode_form({{"K y", "a+b&c=d%"}}), &error);
-    EXPECT_EQ(round->text("K y"), "a+b&c=d%");
-}
-
-TEST(ServerForm, NumbersAreWholeTextsInTheCLocale) {
+TEST(ServerNumbers, AreWholeTextsInTheCLocale) {
     EXPECT_EQ(parse_integer("42"), 42);
     EXPECT_EQ(parse_integer("-7"), -7);
     for (const char* no : {"", "4.5", "12abc", " 1", "99999999999999999999", "0x10"})

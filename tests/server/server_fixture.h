@@ -15,13 +15,19 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/form.h"
 #include "server/embedded_server.h"
-#include "server/rules/form.h"
 
 namespace zel::server::testing {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 using Json = nlohmann::ordered_json;
+
+inline std::string encode_form(const Fields& fields) {
+    protocol::Form form;
+    for (const auto& [name, value] : fields) form.add(name, value);
+    return protocol::encode_form(form);
+}
 
 inline constexpr const char* kPasw = "Zt0pSecretZt0pSecretZt0pSecret12";
 

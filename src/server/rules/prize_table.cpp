@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/rules/form.h"
+#include "server/rules/numbers.h"
 
 namespace zel::server {
 

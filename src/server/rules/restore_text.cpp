@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "server/rules/form.h"
+#include "server/rules/numbers.h"
 
 namespace zel::server {
 namespace {
