@@ -4,7 +4,9 @@
 #include "app/zelvano/driver.h"
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/slot_commands.h"
+#include "app/zelvano/tournament_commands.h"
 #include "services/sandbox_services.h"
+#include "tournament/sandbox_pictures.h"
 
 namespace zel {
 
@@ -18,6 +20,8 @@ std::string driver_help() {
     ServiceCalls calls;
     SandboxAds ads(calls);
     add_lobby_commands(driver, platform, store, calls, ads);
+    SandboxPictures pictures;
+    add_tournament_commands(driver, world, pictures);
     return driver.help();
 }
 

@@ -18,6 +18,7 @@
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/temp_profile.h"
+#include "app/zelvano/tournament_commands.h"
 #include "engine/log.h"
 #include "platform/appstore/sandbox_app_store.h"
 #include "platform/headless/headless_platform.h"
@@ -79,6 +80,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_device_commands(driver, platform);
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);
+    add_tournament_commands(driver, session.world(), session.pictures());
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {

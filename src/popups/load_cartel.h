@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
 
     // Opens (modo 1) or closes (modo 0) popup `id`.
     void go_CARTELES(int modo, int id);
-    // Shows (1) or hides (0) the tournament popup object `id`.
+    // Shows (1) or hides (0) the tournament popup object `id` at once (11 the folded tab, 12 the
+    // tournament panel).
     void go_TORNEO(int shown, int id);
     // The opening itself, which go_CARTELES leads to; asked for directly by the HUD's level-up.
     void go_CARTELES2(int modo, int id);
@@ -50,6 +52,8 @@ public:
     const std::string& sale_countdown() const { return sale_countdown_; }
 
     std::array<GameObject*, kPopups> CARTELES{};  // popup objects by id (those that exist yet)
+    // Whether the slot screen stands upright (the slot controller's layout); unset outside it.
+    std::function<bool()> slot_upright;
     SONIDOS* SONIDO = nullptr;
     int EN_CARTEL = -1;  // the popup on screen, or -1
 

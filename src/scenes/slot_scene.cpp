@@ -29,6 +29,7 @@
 #include "scenes/orientation_scene.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
+#include "scenes/torneo_scene.h"
 #include "services/comparte.h"
 #include "settings/idioma.h"
 #include "settings/sonidos.h"
@@ -331,6 +332,7 @@ void build_slot_scene(World& w) {
     text(w, "T_WIN_LABEL", nullptr, {1.4f, -2.45f, 0}, {2.4f, 0.3f}, 0.22f).text = "<label>WIN</label>";
 
     build_orientation(w, slotc);
+    build_torneo(w, popups, slotc);
     auto& btn = node(w, "BUTTON_M", nullptr).add<BTN_C>();
     btn.SLOTC = &slotc;
     btn.SONIDO = &sound;

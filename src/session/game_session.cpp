@@ -24,6 +24,7 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service(&view_);
     world_.set_service<PushReminders>(&push_);
     world_.set_service<RewardedAds>(&ads_);
+    world_.set_service<PictureSource>(&pictures_);
     // A frame's changes reach the profile in one transaction at its end; between frames (driver
     // commands, scene opens, quitting, the app paused) every change is saved at once.
     world_.set_frame_hooks([this] { store_.begin_batch(); }, [this] { store_.commit(); });

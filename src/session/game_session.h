@@ -21,6 +21,7 @@
 #include "services/sandbox_services.h"
 #include "state/pref_store.h"
 #include "state/start_steps.h"
+#include "tournament/sandbox_pictures.h"
 
 namespace zel {
 
@@ -57,6 +58,9 @@ public:
     ServerLink& link() { return link_; }
     // Null when the session was made without a clock start.
     const WallClock* wall_clock() const { return clock_ ? &*clock_ : nullptr; }
+    // Players' pictures for the tournament panel, answered by tests and the driver until a social
+    // layer fetches real ones.
+    SandboxPictures& pictures() { return pictures_; }
 
     // Loads a scene now (outside a frame); the game's first scene (on the lobby) when `name` is empty.
     // False, with the reason in `error`, when there is no such scene.
@@ -77,6 +81,7 @@ private:
     ServiceCalls calls_;
     SandboxPush push_{calls_};
     SandboxAds ads_{calls_};
+    SandboxPictures pictures_;
     ServerLink link_;
     World world_;
     std::optional<WorldWallClock> clock_;

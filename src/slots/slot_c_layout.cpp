@@ -30,7 +30,9 @@ constexpr Vec3 uniform(float s) {
 constexpr PanelTargets kFade{{{0.73f, 1.2f, 0.35f}, {10, 0.825f, 1}},
                              {{0.73f, 5.33f, 0.35f}, {10, 1.775f, 1}}};
 constexpr PanelTargets kCarteles{{{-0.9f, -1.8f, 0}, {0.6f, 0.6f, 1}}, {{0, 0, 0}, {1, 1, 1}}};
-constexpr PanelTargets kTorneo{{{-3.236f, -3.91f, 0}, uniform(0.49f)}, {{-0.2f, 0.37f, 0}, uniform(1)}};
+// The tournament panel in landscape fills the room left of the cabinet that this camera shows (8.5
+// units of it at 4.8 units half-height), at full size so its ranking stays readable.
+constexpr PanelTargets kTorneo{{{-6.2f, 0, 0}, uniform(1.05f)}, {{-0.2f, 0.37f, 0}, uniform(1)}};
 constexpr PanelTargets kInfo{{{-3.684f, -2.445f, 0}, uniform(0.7364573f)},
                              {{1.948f, 3.774f, -1.6f}, uniform(1.090575f)}};
 constexpr PanelTargets kMarcador{{{-3.556f, 0.537f, -2}, {0.8f, 0.8f, 1}}, {{2.007f, 5.507f, -2}, {1, 1, 1}}};

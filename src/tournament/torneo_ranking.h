@@ -14,13 +14,16 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/field_list.h"
 #include "engine/render_components.h"
 #include "engine/sequence.h"
+#include "tournament/rules/ranking_texts.h"
 
 namespace zel {
 
@@ -34,6 +37,8 @@ public:
     static constexpr int kLines = 3;
 
     void start() override;
+    void update() override;
+    void on_destroy() override;
     void inspect(FieldList& out) const override;
 
     // True while the panel runs (its object is active in the scene and the component enabled). The
@@ -69,17 +74,29 @@ public:
     GameObject* BOTTON_RANKING = nullptr;
     GameObject* BOTTON_OUTRANKING = nullptr;
     GameObject* BOTTON_FINISH = nullptr;
-    std::array<TextBox*, 5> T_BOTTON{};     // tab: name, countdown, "#1 WINS", top prize, paid places
-    TextBox* T_BOTTON_POS = nullptr;        // tab: the player's place
-    SpriteRenderer* ICON_BOTTON = nullptr;  // tab: the player's picture
-    std::array<TextBox*, 6> T_OUT{};        // outside view (and its tab copy: texts 3 to 5)
-    std::array<TextBox*, 6> T_INFO{};       // header: countdown, name, players, "#1 WINS", prize, places
+    std::array<TextBox*, 5> T_BOTTON{};           // tab: name, countdown, "#1 WINS", top prize, paid places
+    std::array<TextBox*, kLines> T_BOTTON_POS{};  // tab: the places of the three lines
+    std::array<SpriteRenderer*, kLines> ICON_BOTTON{};  // tab: the pictures of the three lines
+    std::array<TextBox*, 6> T_OUT{};                    // outside view (and its tab copy: texts 3 to 5)
+    std::array<TextBox*, 6> T_INFO{};  // header: countdown, name, players, "#1 WINS", prize, places
     std::array<TextBox*, kLines> T_RANKING_NAME{};
     std::array<TextBox*, kLines> T_RANKING_PUNTOS{};
     std::array<TextBox*, kLines> T_RANKING_COINS{};
     std::array<TextBox*, kLines> T_RANKING_POS{};
     std::array<SpriteRenderer*, kLines> ICON_RANKING{};
     ::zel::LOAD_CARTEL* LOAD_CARTEL = nullptr;
+    // The looks of the ranking lines: each line's plate (the player's own line stands out) and the
+    // badge behind its place (gold, silver and bronze for the first three places).
+    std::array<SpriteRenderer*, kLines> line_plates{};
+    std::array<SpriteRenderer*, kLines> line_badges{};
+    SpriteRef plate_you, plate_other;
+    std::array<SpriteRef, 4> badges{};  // places 1, 2, 3, then any other place
+    // The outside view's bar, filled by the points gathered toward the entry threshold.
+    GameObject* progress_fill = nullptr;
+    float progress_width = 1;  // the bar's full width in its parent's units
+    // The tab's first text holds the tournament's name, or the longer maintenance notice at a smaller
+    // size.
+    float tab_name_scale = 0.12f, tab_notice_scale = 0.07f;
 
     // State.
     SpriteRef SPRITEMIO;    // the player's own picture, once fetched
@@ -90,6 +107,9 @@ public:
     std::optional<SpriteRef> held_picture(const std::string& facebook_id) const;
     // Ids whose pictures were asked for, oldest first (for tests and the driver).
     const std::deque<std::string>& picture_requests() const { return picture_requests_; }
+
+    // At most this many other players' pictures are held; the least recently shown goes first.
+    static constexpr std::size_t kHeldPictures = 16;
 
 private:
     struct HeldPicture {
@@ -104,20 +124,30 @@ private:
     void show_countdown(std::int64_t seconds_left);
     void draw_header();
     void draw_outside();
-    void draw_ranking();
-    void place_own_picture(int line);
+    void draw_ranking(const std::array<int, kLines>& entries);
+    void draw_own_line(int line);
+    void draw_other_line(int line, int entry);
+    void place_badge(int line, std::string_view place);
+    void fetch_own_picture(int line);
+    void show_own_picture(const SpriteRef& picture);
     void keep_picture(const std::string& id, const SpriteRef& picture);
+    const SpriteRef* use_picture(const std::string& id);
+    void drop_pictures();
     void show_views(bool ranking, bool outside, bool finish);
+    void set_picture(SpriteRenderer* icon, const SpriteRef& picture);
 
-    std::deque<HeldPicture> Imag_facebook;  // most recently used last, bounded
+    SequenceHandle loop_;
+    std::deque<HeldPicture> Imag_facebook;  // most recently shown last, at most kHeldPictures
+    std::set<std::string> pending_;         // ids whose pictures are on their way
     std::deque<std::string> picture_requests_;
-    std::optional<double> end_instant_;  // world time at which the tournament ends
-    std::int64_t end_from_value_ = 0;    // the stored time left the end instant was taken from
-    std::uint64_t picture_epoch_ = 0;    // bumped when held pictures are dropped
+    bool own_pending_ = false;
+    // The countdown keeps the instant the tournament ends, so the time shown stays true however late
+    // the frames come; the stored value is still counted down for the rest of the game.
+    std::optional<double> end_instant_;    // world time at which the time left reaches zero
+    std::optional<std::int32_t> written_;  // the time left this panel last stored
+    std::uint64_t picture_epoch_ = 0;      // bumped when held pictures are dropped
+    std::shared_ptr<int> alive_;           // fetches that outlive the panel find it gone
+    std::string bad_yo_;                   // the broken line number last reported
 };
-
-// The generated player name of n: a word chosen by n mod 7 (a negative remainder takes "SPINNER")
-// followed by n ("LUCKY15").
-std::string NAMEDEF(std::int32_t n);
 
 }  // namespace zel

@@ -56,7 +56,7 @@ void expect_placed(GameObject& o, Vec3 position, Vec3 scale) {
 void expect_landscape_panels(TurningScreen& s) {
     expect_placed(s.obj("FADE"), {0.73f, 1.2f, 0.35f}, {10, 0.825f, 1});
     expect_placed(s.obj("carteleslobby"), {-0.9f, -1.8f, 0}, {0.6f, 0.6f, 1});
-    expect_placed(s.obj("torneo_float"), {-3.236f, -3.91f, 0}, {0.49f, 0.49f, 0.49f});
+    expect_placed(s.obj("torneo_float"), {-6.2f, 0, 0}, {1.05f, 1.05f, 1.05f});
     expect_placed(s.obj("INFO"), {-3.684f, -2.445f, 0}, {0.7364573f, 0.7364573f, 0.7364573f});
     expect_placed(s.obj("MARCADOR"), {-3.556f, 0.537f, -2}, {0.8f, 0.8f, 1});
 }
@@ -162,7 +162,7 @@ TEST(SlotLayout, BackUprightWithThePanelsHiddenHidesThemAtOnceAndLeavesThemWhere
     EXPECT_TRUE(s.slotc().POSICION_VERTICAL);
     expect_placed(s.obj("FADE"), {0.73f, 5.33f, 0.35f}, {10, 1.775f, 1});
     expect_placed(s.obj("INFO"), {-3.684f, -2.445f, 0}, {0.7364573f, 0.7364573f, 0.7364573f});
-    expect_placed(s.obj("torneo_float"), {-3.236f, -3.91f, 0}, {0.49f, 0.49f, 0.49f});
+    expect_placed(s.obj("torneo_float"), {-6.2f, 0, 0}, {1.05f, 1.05f, 1.05f});
     EXPECT_NEAR(s.camera().size, 4.8f, kEps);
 }
 
