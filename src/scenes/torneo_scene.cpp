@@ -94,6 +94,11 @@ void build_panel(World& w, GameObject& floating, TORNEO_RANKING& t) {
     t.T_INFO[3] = &text(w, "T_INFO_3", &panel, {0, 1.5f, -0.01f}, {3.6f, 0.3f}, 0.2f);
     t.T_INFO[4] = &prize(w, "T_INFO_4", &panel, -1.15f, 1.1f, 2.6f, 0.42f);
     t.T_INFO[5] = &text(w, "T_INFO_5", &panel, {0, 0.71f, -0.01f}, {3.6f, 0.3f}, 0.19f);
+    // Until the server's first standings arrive.
+    t.T_INFO[1]->text = style_span("neon_red", texto(kTextTournament));
+    t.T_INFO[3]->text = style_span("CARTEL_SIN", texto(kTextFirstWins));
+    t.T_INFO[4]->text = std::string(kCoinGlyph) + style_span("CARTEL_AMARILLO", "???");
+    t.T_INFO[5]->text = style_span("CARTEL_SIN", texto(kTextLoading));
 
     GameObject& ranking = node(w, "RANKING", &panel, {0, -0.15f, -0.02f});
     t.RANKING = &ranking;

@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "280e093e8c026f43";
+constexpr const char* kPinnedHash = "02e299ffbc6b3139";
 
 constexpr const char* kScript =
     "frames 30\n"
