@@ -1,9 +1,13 @@
 // Any bytes as a game-server answer: the reader, the walk and every value form, the form decoder and
 // the redaction of a body, then the client's dispatcher for each kind of request. None of it may crash,
-// hang, leak or trip a sanitizer, whatever arrives.
+// hang, leak or trip a sanitizer, whatever arrives. The same bytes, cut at zero bytes into names and
+// values, make a form that the server's decoder must read back exactly as the client encoded it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/answer_fuzz_entry.h"
 #include "engine/log.h"
@@ -12,6 +16,7 @@
 #include "protocol/form.h"
 #include "protocol/redact.h"
 #include "protocol/wire_date.h"
+#include "server/rules/form.h"
 
 namespace {
 
@@ -28,6 +33,29 @@ void read_every_form(const zel::protocol::Json& v) {
     if (auto text = read_text(v)) {
         if (auto d = parse_wire_date(*text)) (void)format_wire_date(*d);
     }
+}
+
+// Client encoder against both decoders: what one side writes, the other reads field for field.
+void check_form_round_trip(std::string_view bytes) {
+    zel::protocol::Form form;
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= bytes.size() && parts.size() < 64) {
+        const std::size_t end = std::min(bytes.find('\0', pos), bytes.size());
+        parts.emplace_back(bytes.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) form.add(parts[i], parts[i + 1]);
+    const std::string body = zel::protocol::encode_form(form);
+
+    auto ours = zel::protocol::decode_form(body, {.max_bytes = body.size(), .max_fields = 64});
+    if (!ours.form || !(*ours.form == form)) __builtin_trap();
+
+    std::string error;
+    auto theirs = zel::server::decode_form(body, &error);
+    if (!theirs || theirs->fields.size() != form.size()) __builtin_trap();
+    for (std::size_t i = 0; i < form.size(); ++i)
+        if (theirs->fields[i] != form.fields()[i]) __builtin_trap();
 }
 
 }  // namespace
@@ -48,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)zel::protocol::decode_form(body);
     (void)zel::protocol::redacted_body(body);
     (void)zel::fuzz_answer(body);
+    check_form_round_trip(body);
     return 0;
 }
