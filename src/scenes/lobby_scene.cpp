@@ -21,6 +21,7 @@
 #include "lobby/rules/lobby_rules.h"
 #include "lobby/scroll_strip.h"
 #include "scenes/scene_kit.h"
+#include "settings/orientacion.h"
 #include "slots/rules/machine_catalogue.h"
 
 namespace zel {
@@ -237,6 +238,9 @@ void build_lobby(World& w, LOBBY_GENERAL_SLOT& lobby, GameObject& camera_object)
     lobby.FADE = &picture(fade, "fade", {6.0f, 10.6f}, 100);
     lobby.FADE->color = {0, 0, 0, 0};
     fade.set_active(false);
+
+    // The picture follows the device upright and upside down (the lobby has no landscape layout).
+    node(w, "accelerometro", nullptr).add<ORIENTACION>().curva = AnimationCurve::ease_in_out(0, 0, 1, 1);
 
     auto& groups = node(w, "CAMBIOS_SCENAS", nullptr).add<cambios_scenas>();
     groups.object().add<CS_SCENES>();

@@ -21,7 +21,8 @@ bool between(float v, float low, float high) {
 }  // namespace
 
 bool ORIENTACION::on_slot_screen() const {
-    return world().scene_name() == kSlotScene;
+    // "slot_all" showing a machine; on its lobby face the picture turns with the camera, as elsewhere.
+    return sloc && world().scene_name() == kSlotScene;
 }
 
 Camera* ORIENTACION::main_camera() const {

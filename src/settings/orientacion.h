@@ -28,7 +28,7 @@ public:
     int DEV_POS = -1;        // 0 upright, 2 upside down, -1 sideways (slot screen) or not started yet
     int POSICION_H = 0;      // the angle last applied: 0, 180, 90 or -90
     AnimationCurve curva;    // easing of the picture turn, 0..1 over 0..1
-    SLOT_C* sloc = nullptr;  // the slot controller, in "slot_all" only
+    SLOT_C* sloc = nullptr;  // the slot controller, in "slot_all" on a machine only
     Layout HORIZONTAL = nullptr;
     bool bloqueo = false;  // rotation held still, by a bonus game while it runs
 
