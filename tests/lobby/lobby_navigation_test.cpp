@@ -158,7 +158,10 @@ TEST(LobbyNavigation, ADragAlongTheStripIsNoTapAndBehindAPopupTheLobbyTakesNone)
 
 TEST(LobbyNavigation, UpsideDownTheZoomRunsOnANegativeSize) {
     LobbyGame g(0);
-    g.store.set(keys::DEV_POS, 2);
+    g.platform.tilt({0, 1, 0});  // the device held upside down turns the picture
+    g.platform.run_seconds(0.5);
+    ASSERT_EQ(g.store.get(keys::DEV_POS), 2);
+    ASSERT_EQ(g.world.main_camera()->size, -5.0f);
     g.lobby().cargar_slot(4, 4);
     float lowest = 0, highest = -10;
     for (int i = 0; i < 20 && !on_machine(g.world); ++i) {
