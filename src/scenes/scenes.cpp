@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include "scenes/demo_scene.h"
+#include "scenes/ruleta_scene.h"
 #include "scenes/slot_scene.h"
 
 namespace zel {
@@ -8,6 +9,7 @@ namespace zel {
 void register_scenes(World& world) {
     world.register_scene(kDemoScene, build_demo_scene);
     world.register_scene(kSlotScene, build_slot_scene);
+    world.register_scene(kWheelScene, build_ruleta_scene);
 }
 
 std::string first_scene(const World& world) {
