@@ -5,6 +5,7 @@
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/tournament_commands.h"
+#include "app/zelvano/wheel_commands.h"
 #include "services/sandbox_services.h"
 #include "tournament/sandbox_pictures.h"
 
@@ -22,6 +23,7 @@ std::string driver_help() {
     add_lobby_commands(driver, platform, store, calls, ads);
     SandboxPictures pictures;
     add_tournament_commands(driver, world, pictures);
+    add_wheel_commands(driver, world);
     return driver.help();
 }
 

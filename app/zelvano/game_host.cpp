@@ -19,6 +19,7 @@
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/temp_profile.h"
 #include "app/zelvano/tournament_commands.h"
+#include "app/zelvano/wheel_commands.h"
 #include "engine/log.h"
 #include "platform/appstore/sandbox_app_store.h"
 #include "platform/headless/headless_platform.h"
@@ -81,6 +82,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);
     add_tournament_commands(driver, session.world(), session.pictures());
+    add_wheel_commands(driver, session.world());
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {

@@ -22,10 +22,10 @@
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
 #include "settings/sonidos.h"
+#include "wheel/rules/wheel_geometry.h"
 #include "wheel/ruleta.h"
 #include "wheel/ruleta_marcador.h"
 #include "wheel/ruleta_marco.h"
-#include "wheel/rules/wheel_geometry.h"
 
 namespace zel {
 namespace {
@@ -40,12 +40,12 @@ constexpr float kPi = 3.14159265f;
 constexpr Vec3 kCentre{0, 0.3f, 0};
 constexpr float kDiscRadius = 2.2f;
 constexpr float kFrameRadius = 2.58f;
-constexpr float kPinRadius = 1.9f;      // where the segment pins run
-constexpr float kPinSize = 0.03f;       // a pin's collider radius
-constexpr float kSensorHalf = 0.02f;    // half the width of the pointer's sensor
-constexpr float kPegRadius = 2.09f;     // where the pegs stand on the rim (the art draws them there)
+constexpr float kPinRadius = 1.9f;    // where the segment pins run
+constexpr float kPinSize = 0.03f;     // a pin's collider radius
+constexpr float kSensorHalf = 0.02f;  // half the width of the pointer's sensor
+constexpr float kPegRadius = 2.09f;   // where the pegs stand on the rim (the art draws them there)
 constexpr float kPegSize = 0.04f;
-constexpr float kPointerAxle = 2.64f;   // the flapper's axle above the centre
+constexpr float kPointerAxle = 2.64f;  // the flapper's axle above the centre
 constexpr float kLabelRadius = 1.36f;
 
 constexpr std::uint32_t kPinGroup = 0x10, kPegGroup = 0x20;
@@ -122,8 +122,9 @@ RULETA& build_pointer(World& w, GameObject& root, SONIDOS& sound) {
     auto& flap = sprite(flapper, kSheet, "puntero", {0.42f, 0.7f}, kPointerOrder);
     flap.pivot = {0.5f, 0.86f};  // turns about its axle near the top of the picture
     auto& strike = flapper.add<Collider2D>();
-    strike.offset = {0, -0.36f};
-    strike.size = {0.08f, 0.46f};
+    // Longer than the picture: tilted right out by the last strike, it still reaches the next peg.
+    strike.offset = {0, -0.38f};
+    strike.size = {0.08f, 0.56f};
     strike.is_trigger = true;
     strike.category = kPegGroup;
     strike.mask = kPegGroup;
@@ -137,7 +138,8 @@ void build_frame(World& w, GameObject& root) {
     GameObject& frame = node(w, "MARCO", &root, {0, 0, 0.1f});
     sprite(frame, kSheet, "marco", {2 * kFrameRadius, 2 * kFrameRadius}, kFrameOrder);
     GameObject& lights = node(w, "MARCO_LUCES", &root, {0, 0, 0.05f});
-    auto& bulbs = sprite(lights, kSheet, "marco_luces", {2 * kFrameRadius, 2 * kFrameRadius}, kFrameOrder + 1);
+    auto& bulbs =
+        sprite(lights, kSheet, "marco_luces", {2 * kFrameRadius, 2 * kFrameRadius}, kFrameOrder + 1);
     bulbs.material = "glow";
     auto& marco = lights.add<ruleta_marco>();
     marco.render = &bulbs;
@@ -156,8 +158,7 @@ GameObject& build_hub(World& w, GameObject& root) {
 void build_panel(World& w, RULETA& wheel) {
     GameObject& panel = node(w, "TICKETS", nullptr, {0, -2.72f, 0});
     sprite(panel, kSheet, "panel_tickets", {2.6f, 0.62f}, kPanelOrder);
-    sprite(node(w, "TICKET_ICONO", &panel, {-0.78f, 0, 0}), kSheet, "ticket", {0.5f, 0.34f},
-           kPanelOrder + 1);
+    sprite(node(w, "TICKET_ICONO", &panel, {-0.78f, 0, 0}), kSheet, "ticket", {0.5f, 0.34f}, kPanelOrder + 1);
     TextBox& count = text(w, "tx_ticket", &panel, {0.1f, 0, 0}, {1.9f, 0.5f}, 0.34f, kPanelOrder + 2);
     count.halign = HAlign::Left;
     wheel.tx_ticket = &count;

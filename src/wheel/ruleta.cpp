@@ -189,6 +189,7 @@ Sequence RULETA::Girar_ruleta() {
     velocidad = 3;
     const float r = wheel::cruise_rate(world().random().range_float(wheel::kDrawMin, wheel::kDrawMax));
     log_line("rand:" + float_text(r));
+    last_rate_ = r;
     const wheel::SpinPlan plan = wheel::spin_plan(r);
     const std::int64_t first_frame = world().clock().frame_count();
     for (std::size_t k = 0; k < plan.turns.size(); ++k) {
@@ -296,6 +297,7 @@ void RULETA::inspect(FieldList& out) const {
     out.add("last_segment", last_segment_);
     out.add("last_prize", last_prize_);
     out.add("last_spin_frames", last_spin_frames_);
+    out.add("last_rate", float_text(last_rate_));
 }
 
 }  // namespace zel

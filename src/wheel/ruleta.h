@@ -70,6 +70,8 @@ public:
     int spins_paid() const { return spins_paid_; }
     // Frames the last spin's turning took (from its first turn to its last) and the paid segment.
     int last_spin_frames() const { return last_spin_frames_; }
+    // The cruise rate the last spin drew.
+    float last_rate() const { return last_rate_; }
     int last_segment() const { return last_segment_; }
     std::int64_t last_prize() const { return last_prize_; }
 
@@ -119,6 +121,7 @@ private:
     bool saliendo_ = false;
     int spins_paid_ = 0;
     int last_spin_frames_ = 0;
+    float last_rate_ = 0;
     int last_segment_ = -1;
     std::int64_t last_prize_ = 0;
 };

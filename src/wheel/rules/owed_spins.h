@@ -13,7 +13,7 @@ namespace zel::wheel {
 inline constexpr int kMaxSpinMultiplier = 1'000'000;
 
 struct OwedSpins {
-    std::vector<int> multipliers;  // oldest first
+    std::vector<int> multipliers;      // oldest first
     std::vector<std::string> dropped;  // pieces of the text that were not a multiplier
 };
 
