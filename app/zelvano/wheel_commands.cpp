@@ -5,8 +5,8 @@
 
 #include "app/zelvano/driver.h"
 #include "engine/world.h"
-#include "wheel/ruleta.h"
 #include "wheel/rules/owed_spins.h"
+#include "wheel/ruleta.h"
 #include "wheel/wheel_rewards.h"
 
 namespace zel {

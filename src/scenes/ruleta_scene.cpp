@@ -1,8 +1,8 @@
-// Object tree of "ruleta". The wheel stands in the middle of the portrait view under the HUD strip: the
-// turning part carries the segment art, the 22 labels written down their segments, the 22 segment pins
-// (invisible, just inside the rim) and the 22 pegs on the rim; above the wheel hangs the pointer, whose
-// sensor the pins pass and whose flapper the pegs strike. The hub in the middle is the SPIN button, the
-// ticket counter and the way back sit under the wheel.
+// Object tree of "ruleta". The wheel stands in the lower part of the portrait view, under the HUD strip,
+// the title and the ticket counter: the turning part carries the segment art, the 22 labels written
+// down their segments, the 22 segment pins (invisible, just inside the rim) and the 22 pegs on the rim;
+// above the wheel hangs the pointer, whose sensor the pins pass and whose flapper the pegs strike. The
+// hub in the middle is the SPIN button; the way back sits under the wheel.
 //
 // Pins, pegs and their sensors stay in collision groups of their own, so a pin never ticks the flapper
 // and a peg never names a prize.
@@ -37,7 +37,8 @@ constexpr const char* kSheet = "ruleta";
 constexpr float kPi = 3.14159265f;
 
 // Wheel units: the art's disc has its segments out to 2.0 and its gold rim out to 2.2.
-constexpr Vec3 kCentre{0, 0.3f, 0};
+// Low enough that the win banner, which stands at 2.5, leaves the pointer and the paid segment in view.
+constexpr Vec3 kCentre{0, -0.72f, 0};
 constexpr float kDiscRadius = 2.2f;
 constexpr float kFrameRadius = 2.58f;
 constexpr float kPinRadius = 1.9f;    // where the segment pins run
@@ -156,7 +157,7 @@ GameObject& build_hub(World& w, GameObject& root) {
 }
 
 void build_panel(World& w, RULETA& wheel) {
-    GameObject& panel = node(w, "TICKETS", nullptr, {0, -2.72f, 0});
+    GameObject& panel = node(w, "TICKETS", nullptr, {0, 2.58f, 0});
     sprite(panel, kSheet, "panel_tickets", {2.6f, 0.62f}, kPanelOrder);
     sprite(node(w, "TICKET_ICONO", &panel, {-0.78f, 0, 0}), kSheet, "ticket", {0.5f, 0.34f}, kPanelOrder + 1);
     TextBox& count = text(w, "tx_ticket", &panel, {0.1f, 0, 0}, {1.9f, 0.5f}, 0.34f, kPanelOrder + 2);
@@ -165,7 +166,7 @@ void build_panel(World& w, RULETA& wheel) {
     text(w, "TICKETS_LABEL", &panel, {0.55f, 0, 0}, {1.0f, 0.4f}, 0.2f, kPanelOrder + 2).text =
         "<ruleta_boton>SPINS</ruleta_boton>";
 
-    GameObject& exit = node(w, "EXIT", nullptr, {-1.75f, -3.9f, -0.3f});
+    GameObject& exit = node(w, "EXIT", nullptr, {-1.75f, -4.08f, -0.3f});
     sprite(exit, kSheet, "boton_salir", {1.5f, 0.62f}, kPanelOrder);
     exit.add<Collider2D>().size = {1.5f, 0.62f};
     text(w, "EXIT_LABEL", &exit, {0.16f, 0, 0}, {1.1f, 0.5f}, 0.24f, kPanelOrder + 1).text =
@@ -189,7 +190,7 @@ void build_ruleta_scene(World& w) {
 
     GameObject& back = node(w, "FONDO", nullptr, {0, 0, 5});
     sprite(back, kSheet, "fondo", {10.8f, 9.6f}, kBackOrder);
-    text(w, "TITULO", nullptr, {0, 3.42f, 0}, {5, 0.7f}, 0.5f, kPanelOrder).text =
+    text(w, "TITULO", nullptr, {0, 3.5f, 0}, {5, 0.7f}, 0.5f, kPanelOrder).text =
         "<ruleta_titulo>BONUS WHEEL</ruleta_titulo>";
 
     auto& hud = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();

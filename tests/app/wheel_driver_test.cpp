@@ -30,25 +30,25 @@ bool has(const std::string& line, const std::string& part) {
 }
 
 TEST(DriverWheel, TheWheelIsEnteredSpunLeftAndOwesWhatWasBoughtMeanwhile) {
-    const auto out = run(
-        "set V004 int 1\n"
-        "scene ruleta\n"
-        "frames 30\n"
-        "active EstoyEnRuleta\n"  // 3
-        "tap SPIN\n"
-        "wait 9\n"
-        "wheel state\n"  // 6
-        "get V004 int\n"
-        "tap EXIT\n"
-        "wait 1\n"
-        "active EstoyEnRuleta\n"  // 10
-        "wheel state\n"
-        "wheel buy 10\n"
-        "get RULETA_PENDIENTE string\n"  // 13
-        "scene ruleta\n"
-        "wait 9\n"
-        "wheel state\n"  // 16
-        "quit\n");
+    const auto out =
+        run("set V004 int 1\n"
+            "scene ruleta\n"
+            "frames 30\n"
+            "active EstoyEnRuleta\n"  // 3
+            "tap SPIN\n"
+            "wait 9\n"
+            "wheel state\n"  // 6
+            "get V004 int\n"
+            "tap EXIT\n"
+            "wait 1\n"
+            "active EstoyEnRuleta\n"  // 10
+            "wheel state\n"
+            "wheel buy 10\n"
+            "get RULETA_PENDIENTE string\n"  // 13
+            "scene ruleta\n"
+            "wait 9\n"
+            "wheel state\n"  // 16
+            "quit\n");
     ASSERT_EQ(out.size(), 18u);
     EXPECT_EQ(out[3], "1");
     EXPECT_TRUE(has(out[6], "girando=false")) << out[6];
@@ -64,8 +64,8 @@ TEST(DriverWheel, TheWheelIsEnteredSpunLeftAndOwesWhatWasBoughtMeanwhile) {
 }
 
 TEST(DriverWheel, BadWheelCommandsAreRefusedAndOweNothing) {
-    for (const char* line : {"wheel", "wheel buy", "wheel buy x", "wheel buy 0", "wheel buy -2", "wheel buy 10 20",
-                             "wheel buy 99999999999", "wheel spin", "wheel share now"}) {
+    for (const char* line : {"wheel", "wheel buy", "wheel buy x", "wheel buy 0", "wheel buy -2",
+                             "wheel buy 10 20", "wheel buy 99999999999", "wheel spin", "wheel share now"}) {
         const auto out = run(std::string(line) + "\nhas RULETA_PENDIENTE\nquit\n");
         ASSERT_EQ(out.size(), 3u) << line;
         EXPECT_EQ(out[0].rfind("error: wheel:", 0), 0u) << line << " -> " << out[0];

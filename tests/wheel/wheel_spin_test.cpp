@@ -140,7 +140,8 @@ TEST(WheelSpin, ThePaidSegmentIsTheOneUnderThePointerSpinAfterSpin) {
         EXPECT_NEAR(ticks, pegs, 1.01) << spin;
         EXPECT_EQ(vibrations.size() - vibrations_before, static_cast<std::size_t>(ticks)) << spin;
     }
-    for (int s = 0; s < wheel::kSegments; ++s) EXPECT_GT(hits[static_cast<std::size_t>(s)], 0) << "segment " << s;
+    for (int s = 0; s < wheel::kSegments; ++s)
+        EXPECT_GT(hits[static_cast<std::size_t>(s)], 0) << "segment " << s;
 }
 
 TEST(WheelSpin, TheFlapperTicksOncePerPegNotAgainWhenTheSamePegTouchesTwice) {

@@ -103,8 +103,8 @@ public:
     }
     int sounds(int effect) {
         const auto& played = get<SONIDOS>("SONIDO").played();
-        return static_cast<int>(
-            std::count_if(played.begin(), played.end(), [&](const PlayedSound& p) { return p.effect == effect; }));
+        return static_cast<int>(std::count_if(played.begin(), played.end(),
+                                              [&](const PlayedSound& p) { return p.effect == effect; }));
     }
     std::int64_t balance() { return read_balance(store()); }
 

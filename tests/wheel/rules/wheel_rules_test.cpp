@@ -21,18 +21,14 @@ TEST(WheelPrizes, EachSegmentPaysItsBaseValueTimesTheLevelsAndTheSpinsMultiplier
         std::int64_t prize;
     };
     const Case cases[] = {
-        {1, 1, 0, 3000},       // the jackpot at level 1
-        {1, 1, 5, 540},        // the smallest segment
-        {1, 10, 0, 30000},     // a bought spin at 10
-        {1, 10, 5, 5400},
-        {10, 1, 8, 4500},      // (10 x 2 + 10) x 150
-        {10, 25, 0, 187500},   // the share spin at level 10
-        {50, 25, 0, 687500},
-        {0, 1, 0, 3000},       // a level below 1 pays as level 1
-        {-7, 1, 21, 600},
-        {1, 0, 0, 3000},       // and a multiplier below 1 as 1
-        {1, -5, 13, 1200},
-        {1, 1, 22, 0},         // no such segment
+        {1, 1, 0, 3000},                        // the jackpot at level 1
+        {1, 1, 5, 540},                         // the smallest segment
+        {1, 10, 0, 30000},                      // a bought spin at 10
+        {1, 10, 5, 5400},    {10, 1, 8, 4500},  // (10 x 2 + 10) x 150
+        {10, 25, 0, 187500},                    // the share spin at level 10
+        {50, 25, 0, 687500}, {0, 1, 0, 3000},   // a level below 1 pays as level 1
+        {-7, 1, 21, 600},    {1, 0, 0, 3000},   // and a multiplier below 1 as 1
+        {1, -5, 13, 1200},   {1, 1, 22, 0},     // no such segment
         {1, 1, -1, 0},
     };
     for (const Case& c : cases) {
@@ -57,10 +53,9 @@ TEST(WheelPrizes, LabelsShowTheShortFormOneCharacterALine) {
         const char* label;
     };
     const Case cases[] = {
-        {540, "5\n4\n0\n"},        {3000, "3\n0\n0\n0\n"}, {9999, "9\n9\n9\n9\n"},
-        {10000, "1\n0\nK\n"},      {12500, "1\n2\nK\n"},   {30000, "3\n0\nK\n"},
-        {999999, "9\n9\n9\nK\n"},  {1000000, "1\nM\n"},    {1875000, "1\nM\n"},
-        {25000000, "2\n5\nM\n"},
+        {540, "5\n4\n0\n"},   {3000, "3\n0\n0\n0\n"},  {9999, "9\n9\n9\n9\n"},   {10000, "1\n0\nK\n"},
+        {12500, "1\n2\nK\n"}, {30000, "3\n0\nK\n"},    {999999, "9\n9\n9\nK\n"}, {1000000, "1\nM\n"},
+        {1875000, "1\nM\n"},  {25000000, "2\n5\nM\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(label_text(c.coins), c.label) << c.coins;
 }
@@ -78,10 +73,10 @@ TEST(WheelGeometry, TheSegmentUnderThePointerIsTheOneWhoseMiddleIsNearestTheTop)
     };
     const Case cases[] = {
         {0, 0},
-        {-kSegmentDegrees, 1},           // one segment turned clockwise
-        {-kSegmentDegrees * 0.49f, 0},   // just before the edge
-        {-kSegmentDegrees * 0.51f, 1},   // just past it
-        {kSegmentDegrees, 21},           // counterclockwise
+        {-kSegmentDegrees, 1},          // one segment turned clockwise
+        {-kSegmentDegrees * 0.49f, 0},  // just before the edge
+        {-kSegmentDegrees * 0.51f, 1},  // just past it
+        {kSegmentDegrees, 21},          // counterclockwise
         {-360, 0},
         {-720 - 3 * kSegmentDegrees, 3},
         {179.9f, 11},
@@ -115,7 +110,8 @@ TEST(SpinPlan, ASpinSpeedsUpRunsForTheDrawnStretchAndSlowsToRest) {
         EXPECT_NEAR(plan.acceleration, 100, 1) << c.draw;
         EXPECT_NEAR(plan.cruise, c.cruise, 1) << c.draw;
         EXPECT_NEAR(plan.deceleration, 150, 1) << c.draw;
-        EXPECT_EQ(plan.turns.size(), static_cast<std::size_t>(plan.acceleration + plan.cruise + plan.deceleration));
+        EXPECT_EQ(plan.turns.size(),
+                  static_cast<std::size_t>(plan.acceleration + plan.cruise + plan.deceleration));
         EXPECT_NEAR(plan.degrees(), 151.5 + 3.0 * plan.cruise + 226.5, 5) << c.draw;
         for (float t : plan.turns) {
             EXPECT_GT(t, 0);
