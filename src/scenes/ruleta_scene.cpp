@@ -15,6 +15,7 @@
 #include "display/hub_general.h"
 #include "engine/collider.h"
 #include "engine/render_components.h"
+#include "lobby/cambios_scenas.h"
 #include "popups/load_cartel.h"
 #include "scenes/celebration_scene.h"
 #include "scenes/hud_scene.h"
@@ -211,6 +212,11 @@ void build_ruleta_scene(World& w) {
     auto& black = sprite(fade, "carteles", "fondo_negro", {30, 30}, kFadeOrder);
     black.color = {0, 0, 0, 0.95f};
     wheel.FADE = &black;
+
+    // The scene-group switch: in the wheel only its fade and background are shown.
+    auto& groups = node(w, "CAMBIOS_SCENAS", nullptr).add<cambios_scenas>();
+    groups.FADE = &fade;
+    groups.FONDO = &back;
 
     wheel.HUB_GENERAL = &hud;
     wheel.TIRARCOINS = &coins;

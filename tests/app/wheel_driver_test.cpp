@@ -29,38 +29,45 @@ bool has(const std::string& line, const std::string& part) {
     return line.find(part) != std::string::npos;
 }
 
-TEST(DriverWheel, TheWheelIsEnteredSpunLeftAndOwesWhatWasBoughtMeanwhile) {
+TEST(DriverWheel, TheLobbysWheelButtonEntersTheWheelWhichSpinsLeavesAndOwesWhatWasBoughtMeanwhile) {
     const auto out =
-        run("set V004 int 1\n"
-            "scene ruleta\n"
-            "frames 30\n"
-            "active EstoyEnRuleta\n"  // 3
+        run("frames 30\n"
+            "tap WELCOME_COLLECT\n"
+            "set V004 int 1\n"
+            "wait 2\n"
+            "tap irarueda\n"
+            "wait 1\n"
+            "active EstoyEnRuleta\n"  // 6
             "tap SPIN\n"
             "wait 9\n"
-            "wheel state\n"  // 6
+            "wheel state\n"  // 9
             "get V004 int\n"
+            "get V1000 string\n"  // 11
             "tap EXIT\n"
             "wait 1\n"
-            "active EstoyEnRuleta\n"  // 10
+            "active EstoyEnRuleta\n"  // 14
             "wheel state\n"
             "wheel buy 10\n"
-            "get RULETA_PENDIENTE string\n"  // 13
+            "get RULETA_PENDIENTE string\n"  // 17
             "scene ruleta\n"
             "wait 9\n"
-            "wheel state\n"  // 16
+            "wheel state\n"  // 20
             "quit\n");
-    ASSERT_EQ(out.size(), 18u);
-    EXPECT_EQ(out[3], "1");
-    EXPECT_TRUE(has(out[6], "girando=false")) << out[6];
-    EXPECT_TRUE(has(out[6], "spins=1")) << out[6];
-    EXPECT_TRUE(has(out[6], "multi=12")) << out[6];
-    EXPECT_EQ(out[7], "V004=0");
-    EXPECT_EQ(out[10], "0");
-    EXPECT_EQ(out[11], "error: wheel: the wheel is not on screen");
-    EXPECT_EQ(out[13], "RULETA_PENDIENTE=10");
-    EXPECT_TRUE(has(out[16], "spins=1")) << out[16];
-    EXPECT_TRUE(has(out[16], "multi=120")) << out[16];
-    EXPECT_TRUE(has(out[16], "owed=-")) << out[16];
+    ASSERT_EQ(out.size(), 22u);
+    EXPECT_EQ(out[4], "ok") << "the lobby's wheel button";
+    EXPECT_EQ(out[6], "1");
+    EXPECT_TRUE(has(out[9], "girando=false")) << out[9];
+    EXPECT_TRUE(has(out[9], "spins=1")) << out[9];
+    EXPECT_TRUE(has(out[9], "multi=12")) << out[9];
+    EXPECT_EQ(out[10], "V004=0");
+    const std::string prize = out[9].substr(out[9].find("last_prize=") + 11);
+    EXPECT_EQ(out[11], "V1000=" + std::to_string(1000 + std::stoll(prize)));
+    EXPECT_EQ(out[14], "0");
+    EXPECT_EQ(out[15], "error: wheel: the wheel is not on screen");
+    EXPECT_EQ(out[17], "RULETA_PENDIENTE=10");
+    EXPECT_TRUE(has(out[20], "spins=1")) << out[20];
+    EXPECT_TRUE(has(out[20], "multi=120")) << out[20];
+    EXPECT_TRUE(has(out[20], "owed=-")) << out[20];
 }
 
 TEST(DriverWheel, BadWheelCommandsAreRefusedAndOweNothing) {
