@@ -18,6 +18,7 @@
 #include "lobby/cambios_scenas.h"
 #include "popups/load_cartel.h"
 #include "scenes/celebration_scene.h"
+#include "scenes/client_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/ruleta_styles.h"
 #include "scenes/scene_kit.h"
@@ -199,6 +200,7 @@ void build_ruleta_scene(World& w) {
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
     popups.SONIDO = &sound;
     hud.LOAD_CARTEL = &popups;
+    build_game_server_client(w, &popups);
     auto& coins = build_coin_creator(w);
 
     GameObject& root = node(w, "RULETA", nullptr, kCentre);

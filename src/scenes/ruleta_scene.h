@@ -1,5 +1,5 @@
 // The scene "ruleta": the bonus wheel with its own HUD, popup manager, coin creator, banner, sound
-// player and the marker object "EstoyEnRuleta".
+// player, game-server client ("GENERAL") and the marker object "EstoyEnRuleta".
 #pragma once
 
 #include "engine/world.h"
