@@ -61,6 +61,8 @@ void RULETA::start() {
 
 void RULETA::update() {
     clic();
+    // The purchase controller writes a confirmed spin straight into the owed list; an idle wheel plays it.
+    if (!girando && !saliendo_ && faded_in_) start_owed_spin();
 }
 
 void RULETA::show_tickets() {

@@ -7,7 +7,8 @@
 // or from the share reward (FACEBOOK_OK). The wheel is busy from the moment a spin is accepted until
 // 0.25 s after it paid: SPIN does nothing then, and a bought or shared spin that arrives meanwhile is
 // kept owed in the profile ("RULETA_PENDIENTE") and played as soon as the wheel is free - on this visit
-// or, when the player has left, on the next one. Leaving (EXIT or Back while idle) fades out and loads
+// or, when the player has left, on the next one. Whoever writes that list (the purchase controller does)
+// gets its spins played the same way. Leaving (EXIT or Back while idle) fades out and loads
 // "slot_all"; from then on SPIN, EXIT and Back are ignored.
 #pragma once
 

@@ -70,6 +70,38 @@ TEST(DriverWheel, TheLobbysWheelButtonEntersTheWheelWhichSpinsLeavesAndOwesWhatW
     EXPECT_TRUE(has(out[20], "owed=-")) << out[20];
 }
 
+TEST(DriverWheel, ASpinBoughtInTheWheelAndConfirmedInTheLobbyIsPlayedOnTheNextVisit) {
+    const auto out =
+        run("frames 30\n"
+            "tap WELCOME_COLLECT\n"
+            "set V004 int 1\n"
+            "wait 2\n"
+            "tap irarueda\n"
+            "wait 1\n"
+            "purchase buy-spin 100 5000 10\n"
+            "tap EXIT\n"
+            "wait 1\n"
+            "purchase confirm\n"
+            "wait 0.5\n"
+            "get RULETA_PENDIENTE string\n"  // 11
+            "get V1000 string\n"
+            "tap irarueda\n"
+            "wait 9\n"
+            "wheel state\n"  // 15
+            "get V1000 string\n"
+            "quit\n");
+    ASSERT_EQ(out.size(), 18u);
+    EXPECT_EQ(out[9].rfind("confirmed pack100", 0), 0u) << out[9];
+    EXPECT_EQ(out[11], "RULETA_PENDIENTE=10");
+    EXPECT_EQ(out[12], "V1000=6000");  // the welcome coins and the pack's
+    EXPECT_TRUE(has(out[15], "spins=1")) << out[15];
+    EXPECT_TRUE(has(out[15], "multi=120")) << out[15];
+    EXPECT_TRUE(has(out[15], "V004=1")) << "no ticket spent: " << out[15];
+    EXPECT_TRUE(has(out[15], "owed=-")) << out[15];
+    const std::string prize = out[15].substr(out[15].find("last_prize=") + 11);
+    EXPECT_EQ(out[16], "V1000=" + std::to_string(6000 + std::stoll(prize)));
+}
+
 TEST(DriverWheel, BadWheelCommandsAreRefusedAndOweNothing) {
     for (const char* line : {"wheel", "wheel buy", "wheel buy x", "wheel buy 0", "wheel buy -2",
                              "wheel buy 10 20", "wheel buy 99999999999", "wheel spin", "wheel share now"}) {

@@ -47,6 +47,13 @@ TEST(BoughtSpin, PlaysAtOnceAtItsMultiplierWithoutATicket) {
     EXPECT_EQ(wheel.last_prize(), wheel::segment_prize(wheel.last_segment(), 120));
     EXPECT_EQ(stage.balance(), wheel.last_prize());
     EXPECT_EQ(stage.store().get(keys::V004), 0);
+
+    // A confirmation the purchase controller wrote straight into the owed list is played as well.
+    stage.store().set(keys::RULETA_PENDIENTE, std::string("25"));
+    stage.platform.run_frames(1);
+    EXPECT_TRUE(wheel.busy());
+    EXPECT_EQ(wheel.multi, 300);
+    EXPECT_EQ(stage.store().get(keys::RULETA_PENDIENTE), "");
 }
 
 TEST(BoughtSpin, ArrivingDuringASpinWaitsForItAndLeavesTheRunningPrizesAlone) {
