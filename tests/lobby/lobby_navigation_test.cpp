@@ -112,24 +112,22 @@ TEST(LobbyNavigation, AReloadAfterMachineSevenPutsItFirstAndDamagedPlacesFallBac
     for (int k = 0; k < 9; ++k) EXPECT_EQ(g.store.get(keys::kLobbyPlaces[k]), lobby::kDefaultPlaces[k]);
 }
 
-TEST(LobbyNavigation, TheWheelEntryFadesOutAndAsksForTheWheelScene) {
+TEST(LobbyNavigation, TheWheelIsEnteredThroughAFadeAndLeftBackToTheLobby) {
     LobbyGame g(0);
     ASSERT_TRUE(g.tap("irarueda"));
-    ASSERT_TRUE(g.tap("irarueda"));
+    ASSERT_TRUE(g.tap("irarueda"));  // one fade, one scene change
     ASSERT_TRUE(g.lobby().leaving());
     g.platform.run_seconds(0.1);
     EXPECT_GT(g.lobby().FADE->color.a, 0.3f);
+    EXPECT_EQ(g.world.scene_name(), "slot_all");
     g.platform.run_seconds(0.5);
-    // Until the wheel's scene exists the request is refused and the lobby fades back in.
-    if (!g.world.has_scene("ruleta")) {
-        EXPECT_EQ(g.lobby().last_scene_request(), "ruleta");
-        EXPECT_FALSE(g.lobby().last_scene_accepted());
-        g.platform.run_seconds(0.5);
-        EXPECT_FALSE(g.lobby().leaving());
-        EXPECT_FALSE(g.lobby().FADE->object().active_self());
-    } else {
-        EXPECT_EQ(g.world.scene_name(), "ruleta");
-    }
+    ASSERT_EQ(g.world.scene_name(), "ruleta");
+    g.platform.run_seconds(1);
+    ASSERT_TRUE(g.tap("EXIT"));
+    g.platform.run_seconds(1);
+    EXPECT_EQ(g.world.scene_name(), "slot_all");
+    EXPECT_TRUE(g.world.find("previa_4"));  // the lobby, not a machine
+    EXPECT_FALSE(g.lobby().leaving());
 }
 
 TEST(LobbyNavigation, ADragAlongTheStripIsNoTapAndBehindAPopupTheLobbyTakesNone) {
