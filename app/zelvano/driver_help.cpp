@@ -1,11 +1,13 @@
 #include "app/zelvano/driver_help.h"
 
+#include "app/zelvano/client_commands.h"
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/tournament_commands.h"
 #include "app/zelvano/wheel_commands.h"
+#include "client/server_link.h"
 #include "services/sandbox_services.h"
 #include "tournament/sandbox_pictures.h"
 
@@ -24,6 +26,8 @@ std::string driver_help() {
     SandboxPictures pictures;
     add_tournament_commands(driver, world, pictures);
     add_wheel_commands(driver, world);
+    ServerLink link;
+    add_client_commands(driver, platform, link, nullptr, {});
     return driver.help();
 }
 

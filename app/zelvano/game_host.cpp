@@ -11,8 +11,10 @@
 
 #include <unistd.h>
 
+#include "app/zelvano/client_commands.h"
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
+#include "app/zelvano/game_network.h"
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/purchase_commands.h"
 #include "app/zelvano/screens.h"
@@ -47,6 +49,47 @@ SessionOptions session_options(const Options& options, const std::filesystem::pa
     return s;
 }
 
+namespace {
+
+// The shared secret from --server-secret-file, else $ZELVANO_SERVER_SECRET; empty when neither.
+std::string configured_secret(const Options& options) {
+    if (!options.server_secret_file.empty()) {
+        std::ifstream in(options.server_secret_file);
+        std::string line;
+        if (!in || !std::getline(in, line)) {
+            log_line("cannot read the server secret file; the game plays offline");
+            return {};
+        }
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        return line;
+    }
+    const char* env = std::getenv("ZELVANO_SERVER_SECRET");
+    return env ? std::string(env) : std::string();
+}
+
+}  // namespace
+
+std::filesystem::path server_database_beside(const std::filesystem::path& profile) {
+    if (profile.empty()) return {};
+    return profile.parent_path() / (profile.stem().string() + "-server.db");
+}
+
+void start_game_server(GameNetwork& network, const Options& options,
+                       const std::filesystem::path& server_database) {
+    if (options.offline) return network.use_offline();
+    const std::string secret = configured_secret(options);
+    if (!options.server_secret_file.empty() && secret.empty()) return network.use_offline();
+    std::string error;
+    if (!options.server.empty()) {
+        error = network.use_remote(options.server, secret);
+    } else if (server_database.empty()) {
+        error = "no folder for the game server's data";
+    } else {
+        error = network.use_embedded(server_database, secret);
+    }
+    if (!error.empty()) log_line(error + "; the game plays offline");
+}
+
 bool open_first_scene(GameSession& session, const Options& options, std::string& error) {
     if (!options.machine) return session.open_scene(options.scene, error);
     // As the driver's "machine" command does: the slot screen reads the machine to open from the store.
@@ -70,6 +113,10 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     screens.attach(session.world());
     SandboxAppStore app_store(app_store_ledger(store_path));
     session.world().set_service<AppStore>(&app_store);
+    // Before the first scene, so its server client finds the server at its start.
+    const std::filesystem::path server_db = server_database_beside(store_path);
+    GameNetwork network(session.link());
+    start_game_server(network, options, server_db);
     std::string error;
     if (!open_first_scene(session, options, error)) {
         out << "error: " << error << '\n';
@@ -83,6 +130,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_purchase_commands(driver, session.world(), app_store);
     add_tournament_commands(driver, session.world(), session.pictures());
     add_wheel_commands(driver, session.world());
+    add_client_commands(driver, platform, session.link(), &network, server_db);
     if (!options.script.empty()) {
         std::ifstream script(options.script);
         if (!script) {

@@ -24,6 +24,15 @@ bool open_first_scene(GameSession& session, const Options& options, std::string&
 // far into that second it is (0 to 1).
 DateTime system_local_now(double* second_fraction = nullptr);
 
+class GameNetwork;
+// Gives the session its game server as the options ask: a remote one (--server), none (--offline), or by
+// default the game's own started inside the process with its data in `server_database`. A failure is a
+// diagnostic line and an offline game.
+void start_game_server(GameNetwork& network, const Options& options,
+                       const std::filesystem::path& server_database);
+// Where the game's own server keeps its data for a profile at `profile` (beside it).
+std::filesystem::path server_database_beside(const std::filesystem::path& profile);
+
 // Runs headless with commands from `in` (answers on `out`); returns the process exit code.
 int run_headless(const Options& options, std::istream& in, std::ostream& out);
 // Runs in a window until the player closes it; returns the process exit code.

@@ -95,6 +95,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 error = "--size needs WIDTHxHEIGHT (64 to 8192 pixels each), got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--server") {
+            if (!value(o.server)) return std::nullopt;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--server-secret-file") {
+            if (!value(o.server_secret_file)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (try --help)";
             return std::nullopt;
@@ -102,6 +108,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     }
     if (o.machine && !o.scene.empty() && o.scene != kSlotScene) {
         error = "--machine opens the slot screen; it cannot go with --scene " + o.scene;
+        return std::nullopt;
+    }
+    if (o.offline && !o.server.empty()) {
+        error = "--offline plays without a server; it cannot go with --server";
         return std::nullopt;
     }
     return o;
@@ -125,6 +135,12 @@ std::string options_help() {
            "  --size WxH          window (or headless screen) size in pixels, default 540x960\n"
            "  --assets DIR        folder holding sheets/ and fonts/ (default: the installed art)\n"
            "  --culture NAME      number and date forms, e.g. en-US (default), de-DE, fr-FR\n"
+           "  --server URL        play against the game server at URL (default: the game's own server,\n"
+           "                      started inside the game on 127.0.0.1, its data beside the profile)\n"
+           "  --offline           play without a game server (what needs one waits)\n"
+           "  --server-secret-file FILE  the shared secret of the server (its first line); the game's own\n"
+           "                      server makes one up when none is given. Also read from\n"
+           "                      $ZELVANO_SERVER_SECRET. Never shown.\n"
            "  --help              this text\n"
            "\n"
            "Keys in the window: Escape is the Back key. Without an accelerometer the window stands for the\n"

@@ -22,6 +22,11 @@ struct Options {
     std::optional<DateTime> now;    // the device clock at the start; empty: the machine's local time
     std::optional<int> machine;     // open the slot screen on this machine (1-9) at the start
     int width = 540, height = 960;  // window (or headless screen) size in pixels
+    // The game server: by default the game's own, started inside the process; --server a remote one,
+    // --offline none.
+    std::string server;  // base address of a remote server
+    bool offline = false;
+    std::string server_secret_file;  // file holding the shared secret (first line)
 };
 
 // Reads argv; on a bad option returns nothing and puts the reason in `error`.

@@ -6,6 +6,7 @@
 
 #include "app/zelvano/desktop_tilt.h"
 #include "app/zelvano/game_host.h"
+#include "app/zelvano/game_network.h"
 #include "app/zelvano/window_audio.h"
 #include "platform/appstore/sandbox_app_store.h"
 #include "platform/sdl/sdl_window.h"
@@ -38,8 +39,15 @@ int run_window(const Options& options) {
     SDL_GetWindowSize(platform.window(), &width, &height);
     tilt.set_window_size(width, height);
     sdl::WindowHooks hooks;
-    hooks.on_event = [&tilt](const SDL_Event& e) {
+    GameNetwork network(session.link());
+    start_game_server(network, options, server_database_beside(store_path));
+    ServerLink& link = session.link();
+    hooks.on_event = [&tilt, &link](const SDL_Event& e) {
         tilt.event(e);
+        // The application going to the background: minimised on the desktop, sent away on a phone.
+        const bool background = e.type == SDL_APP_WILLENTERBACKGROUND ||
+                                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+        if (background) link.paused();
         return false;
     };
     hooks.on_key = [&tilt](SDL_Keycode key, std::uint16_t /*modifiers*/) { tilt.key(key); };

@@ -106,6 +106,12 @@ std::shared_ptr<CONECT_BD::Pending> CONECT_BD::post(ServerRequest r, AnswerOf fr
         p->done = true;
         return p;
     }
+    // Without an account the server takes nothing but the account's creation.
+    if (from != AnswerOf::AccountCreation && store_->get(keys::V0018) == 0) {
+        log_line("server: " + r.endpoint + " not sent: no account yet");
+        p->done = true;
+        return p;
+    }
     auto id = std::make_shared<std::uint64_t>(0);
     const std::string endpoint = r.endpoint;
     const std::int32_t seq = rank_seq(*store_);
@@ -129,6 +135,7 @@ std::shared_ptr<CONECT_BD::Pending> CONECT_BD::post(ServerRequest r, AnswerOf fr
         }
     });
     if (*id != 0) in_flight_.push_back(*id);
+    p->sent = true;
     return p;
 }
 
@@ -155,6 +162,7 @@ Sequence CONECT_BD::cargarcosas() {
 
 void CONECT_BD::CREAR_CUENTA() {
     if (creating_.running() || !store_) return;
+    creation_tried_ = true;
     creating_ = start_sequence(crear_cuenta());
 }
 
@@ -176,11 +184,23 @@ Sequence CONECT_BD::crear_cuenta() {
 }
 
 void CONECT_BD::CARGARPAID() {
-    if (store_) post(userpaid_request(*store_, link_ ? link_->settings().pasw : ""), AnswerOf::Other);
+    if (store_) start_sequence(after_account([this] { return userpaid_request(*store_, pasw()); }));
 }
 
 void CONECT_BD::CARGAR_NUEVOSDATOS() {
-    if (store_) post(newdata_request(*store_, link_ ? link_->settings().pasw : ""), AnswerOf::Other);
+    if (store_) start_sequence(after_account([this] { return newdata_request(*store_, pasw()); }));
+}
+
+std::string CONECT_BD::pasw() const {
+    return link_ ? link_->settings().pasw : std::string();
+}
+
+Sequence CONECT_BD::after_account(std::function<ServerRequest()> request) {
+    // Started beside the account's creation at the start: the request waits for the account rather
+    // than going out with none and being turned away.
+    co_await wait_until(
+        [this] { return store_->get(keys::V0018) != 0 || (creation_tried_ && !creating_.running()); });
+    post(request(), AnswerOf::Other);
 }
 
 void CONECT_BD::ACTUALIZAR_DATOS() {
@@ -194,7 +214,7 @@ Sequence CONECT_BD::ranking_loop() {
         if (online()) {
             auto p = post(user_rank_request(*store_, link_->settings().pasw), AnswerOf::RankUpload);
             co_await wait_until([p] { return p->done; });
-            failures = p->ok ? 0 : failures + 1;
+            if (p->sent) failures = p->ok ? 0 : failures + 1;
         }
         double period = store_->get(keys::V0034);
         if (!(period >= 1)) period = kRankPeriodMin;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ public:
 
 private:
     struct Pending {
+        bool sent = false;  // false when nothing went out (offline, or no account yet)
         bool done = false;
         bool ok = false;
     };
@@ -80,6 +82,8 @@ private:
     // the returned state turns done when the transfer ended either way.
     std::shared_ptr<Pending> post(ServerRequest r, AnswerOf from, bool dispatch = true);
     Sequence cargarcosas();
+    Sequence after_account(std::function<ServerRequest()> request);
+    std::string pasw() const;
     Sequence crear_cuenta();
     Sequence ranking_loop();
     Sequence stats_loop();
@@ -94,6 +98,7 @@ private:
     SequenceHandle creating_, ranking_, stats_, outbox_;
     std::uint64_t pauses_seen_ = 0;
     bool outbox_kick_ = false;
+    bool creation_tried_ = false;
     Random jitter_{0x5eed};
 };
 

@@ -16,6 +16,7 @@ namespace {
 // The answers of a headless run of `script`, one per line.
 std::vector<std::string> answers(const std::string& script, Options o) {
     o.headless = true;
+    o.offline = true;  // answers from a server would come at real-time moments
     std::istringstream in(script);
     std::ostringstream out;
     run_headless(o, in, out);

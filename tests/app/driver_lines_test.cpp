@@ -20,6 +20,7 @@ namespace {
 
 std::vector<std::string> run_script(const std::string& script, Options o = {}) {
     o.headless = true;
+    o.offline = true;  // answers from a server would come at real-time moments
     if (o.scene.empty()) o.scene = "demo";
     std::istringstream in(script);
     std::ostringstream out;

@@ -29,6 +29,7 @@ std::vector<std::string> lines(const std::string& text) {
 // Runs a script headless; on the demo scene unless the options name another.
 std::vector<std::string> run(const std::string& script, Options o = {}) {
     o.headless = true;
+    o.offline = true;  // answers from a server would come at real-time moments
     if (o.scene.empty()) o.scene = "demo";
     std::istringstream in(script);
     std::ostringstream out;

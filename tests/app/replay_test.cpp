@@ -4,7 +4,7 @@
 // When a change of play is intended: run this test, check in its failure message that the answers
 // still tell the story you expect (the welcome coins, the forced win and its payout), and put the value
 // it reports into kPinnedHash. The same game can be played by hand with
-//   zelvano --headless --seed 20261225 --now 2026-03-14T12:00:00
+//   zelvano --headless --offline --seed 20261225 --now 2026-03-14T12:00:00
 // and the script's lines typed in; "hash" answers the same value at the end.
 #include <gtest/gtest.h>
 
@@ -53,6 +53,7 @@ constexpr const char* kScript =
 TEST(Replay, AScriptedGameFromAFixedSeedEndsOnThePinnedState) {
     Options o;
     o.headless = true;
+    o.offline = true;  // answers from a server would come at real-time moments
     o.seed = 20261225;
     std::string error;
     o.now = parse_options({"--now", "2026-03-14T12:00:00"}, error)->now;

@@ -68,13 +68,15 @@ TEST(ClientAccount, TwoStartsOfTheCreationPostOnceAndTheAnswerIsTakenOnce) {
     EXPECT_EQ(g.store.get(keys::INSTALL_ID), install);
     EXPECT_TRUE(r.token.empty());
 
+    EXPECT_EQ(g.transport.sent_to("v2_user_rank.php"), 0u) << "nothing the server would turn away";
+    EXPECT_EQ(g.transport.sent_to("v5_newdata.php"), 0u) << "the news wait for the account";
     g.transport.answer(created(57), "user_ini.php");
     g.frames(2);
     EXPECT_EQ(g.store.get(keys::V0018), 57);
     EXPECT_EQ(g.store.get(keys::TOKEN_USER), kToken);
     // Later requests name the account and carry its credential.
-    g.transport.answer("{}", "v2_user_rank.php");
     g.seconds(3);
+    EXPECT_EQ(field(g.transport.last_to("v5_newdata.php"), "ID_USER"), "57");
     const ServerRequest& later = g.transport.last_to("v2_user_rank.php");
     EXPECT_EQ(field(later, "ID_USER"), "57");
     EXPECT_EQ(later.token, kToken);
@@ -213,6 +215,7 @@ TEST(ClientScenes, TheWheelSceneStopsBeforeTheLobbyRequests) {
 
 TEST(ClientScenes, AClientThatGoesForgetsItsRequests) {
     ClientGame g(false);
+    g.store.set(keys::V0018, 9);
     g.seconds(1.1);
     ASSERT_EQ(g.transport.sent_to("v5_newdata.php"), 1u);
     g.world.destroy(g.client->object());
@@ -254,6 +257,7 @@ TEST(ClientPurchases, AReportIsCountedOnceAndRetriedUntilAcknowledged) {
 
 TEST(ClientPurchases, AQueuedReportSurvivesARestart) {
     ClientGame g(false);
+    g.store.set(keys::V0018, 9);
     PurchaseOutbox(g.store).add({100, 1, 12000, "tx-1", "pack100"});
     g.seconds(1);
     EXPECT_EQ(g.transport.sent_to("tier_log.php"), 1u);
@@ -262,6 +266,7 @@ TEST(ClientPurchases, AQueuedReportSurvivesARestart) {
 
 TEST(ClientCoupons, OnlyPlainCodesAreSent) {
     ClientGame g(false);
+    g.store.set(keys::V0018, 9);
     g.frames(1);
     for (const char* bad : {"", "abc", "X&ID_USER=5", "TOO-LONG-0123456789-0123456789-01"})
         EXPECT_FALSE(g.client->CARGAR_VALIDATOR(bad)) << bad;

@@ -19,6 +19,8 @@ TEST(ServerClientInTheSlotScene, ARestoreReloadsTheSceneOnceAndTheStartIsCounted
     GameSession s;
     s.link().set_server({"http://127.0.0.1:1/", "pw"}, &transport);
     s.store().set(keys::ONESIGNAL, "NULL");
+    s.store().set(keys::V003, 1);  // not a first launch, which would clear the account id
+    s.store().set(keys::V0018, 3);
     std::string error;
     ASSERT_TRUE(s.open_scene(kSlotScene, error)) << error;
     testing::run_frames(s.world(), 2);
@@ -37,15 +39,18 @@ TEST(ServerClientInTheSlotScene, ARestoreReloadsTheSceneOnceAndTheStartIsCounted
     EXPECT_NE(general->get<CONECT_BD>(), first) << "the scene came up again";
     EXPECT_FALSE(s.world().find_any("RESTAURADOR")->active_self()) << "the cover is down";
     EXPECT_EQ(s.store().get(keys::V0011), 1) << "a reload is not a new start";
-    // The old scene's request for the account went with it; the new client asks again.
-    testing::run_frames(s.world(), 60 * 4);
-    EXPECT_EQ(transport.waiting_for("user_ini.php"), 1u);
+    // The old scene's requests went with it; the new client asks for the news again.
+    EXPECT_EQ(transport.waiting_for("v5_newdata.php"), 0u);
+    testing::run_frames(s.world(), 70);
+    EXPECT_EQ(transport.waiting_for("v5_newdata.php"), 1u);
 }
 
 TEST(ServerClientInTheSlotScene, ServerAnswersReachTheCouponButtonAndThePopups) {
     testing::ManualTransport transport;  // outlives the session, whose clients cancel their posts as they go
     GameSession s;
     s.link().set_server({"http://127.0.0.1:1/", "pw"}, &transport);
+    s.store().set(keys::V003, 1);  // not a first launch, which would clear the account id
+    s.store().set(keys::V0018, 3);
     std::string error;
     ASSERT_TRUE(s.open_scene(kSlotScene, error)) << error;
     testing::run_frames(s.world(), 70);
