@@ -61,17 +61,17 @@ void add_client_commands(Driver& driver, HeadlessPlatform& platform, ServerLink&
             // time to answer while little virtual time passes.
             const auto start = std::chrono::steady_clock::now();
             std::int64_t frames = 0;
-            while (!link.idle()) {
+            // At least one frame, so a request that frame starts is waited for too; the frame that hands
+            // the last answer over also applies it.
+            do {
                 const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
                 if (spent.count() > kMaxNetWaitSeconds)
                     return Driver::error("net wait", "still in flight after 30 s: " + counts());
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!link.idle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 platform.run_frames(1);
                 ++frames;
-            }
-            // The last answer is applied in the frame that delivered it; one more lets what it started run.
-            platform.run_frames(1);
-            return counts() + " frames=" + std::to_string(frames + 1);
+            } while (!link.idle());
+            return counts() + " frames=" + std::to_string(frames);
         });
     driver.add_command("pause", "", "the application goes to the background (the server client starts over)",
                        [&link](const Driver::Args& a) {
