@@ -51,7 +51,7 @@ SessionOptions session_options(const Options& options, const std::filesystem::pa
 
 namespace {
 
-// The shared secret from --server-secret-file, else $ZELVANO_SERVER_SECRET; empty when neither.
+// The shared secret from --server-secret-file, else $ZELVANO_PASW; empty when neither.
 std::string configured_secret(const Options& options) {
     if (!options.server_secret_file.empty()) {
         std::ifstream in(options.server_secret_file);
@@ -63,7 +63,7 @@ std::string configured_secret(const Options& options) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
         return line;
     }
-    const char* env = std::getenv("ZELVANO_SERVER_SECRET");
+    const char* env = std::getenv("ZELVANO_PASW");
     return env ? std::string(env) : std::string();
 }
 

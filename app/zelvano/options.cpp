@@ -140,7 +140,7 @@ std::string options_help() {
            "  --offline           play without a game server (what needs one waits)\n"
            "  --server-secret-file FILE  the shared secret of the server (its first line); the game's own\n"
            "                      server makes one up when none is given. Also read from\n"
-           "                      $ZELVANO_SERVER_SECRET. Never shown.\n"
+           "                      $ZELVANO_PASW. Never shown.\n"
            "  --help              this text\n"
            "\n"
            "Keys in the window: Escape is the Back key. Without an accelerometer the window stands for the\n"

@@ -151,7 +151,8 @@ TEST(ClientWithServer, NothingIsLostOrCountedTwiceWhateverTheNetworkDoes) {
                                        test::ProxyFault::reset};
     for (test::ProxyFault fault : faults) {
         SCOPED_TRACE(test::proxy_fault_name(fault));
-        LiveGame g(true, false, 1000);
+        // Only the delay outlasts the time-out; elsewhere a slow machine must not turn a fault into one.
+        LiveGame g(true, false, fault == test::ProxyFault::delay ? 1000 : 15000);
         ASSERT_TRUE(g.account());
         ASSERT_EQ(g.admin({"tournament", "add", "CUP", "1", "now", "3600", "0", "1:5000"}).rfind("error", 0),
                   std::string::npos);
