@@ -9,11 +9,12 @@ namespace zel {
 
 using scene::node;
 
-CONECT_BD& build_game_server_client(World& w, LOAD_CARTEL* popups) {
+CONECT_BD& build_game_server_client(World& w, LOAD_CARTEL* popups, SONIDOS* sound) {
     GameObject& general = node(w, "GENERAL", nullptr);
     auto& hooks = general.add<ClientSceneHooks>();
     auto& client = general.add<CONECT_BD>();
     hooks.popups = popups;
+    hooks.SONIDO = sound;
     hooks.COUPON = &node(w, "COUPON", nullptr);
     hooks.COUPON->set_active(false);
     hooks.RESTAURADOR = &node(w, "RESTAURADOR", nullptr, {0, 0, -9});

@@ -8,10 +8,11 @@ namespace zel {
 
 class CONECT_BD;
 class LOAD_CARTEL;
+class SONIDOS;
 
-// Builds "GENERAL" (and the inactive "COUPON" and "RESTAURADOR") into the scene being built. `popups` may
-// be null in a scene without a popup manager; the lobby and the tournament panel are found by name when
+// Builds "GENERAL" (and the inactive "COUPON" and "RESTAURADOR") into the scene being built. `popups` and
+// `sound` may be null in a scene without them; the lobby and the tournament panel are found by name when
 // the client starts.
-CONECT_BD& build_game_server_client(World& w, LOAD_CARTEL* popups);
+CONECT_BD& build_game_server_client(World& w, LOAD_CARTEL* popups, SONIDOS* sound = nullptr);
 
 }  // namespace zel

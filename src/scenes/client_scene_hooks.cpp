@@ -6,11 +6,13 @@
 #include "engine/world.h"
 #include "lobby/lobby_general_slot.h"
 #include "popups/load_cartel.h"
+#include "settings/sonidos.h"
 
 namespace zel {
 namespace {
 
 constexpr int kPopupCoupon = 18;
+constexpr int kPurchaseSound = 5;
 
 }  // namespace
 
@@ -58,7 +60,7 @@ void ClientSceneHooks::ofertavigente() {
 }
 
 void ClientSceneHooks::play_purchase_sound() {
-    log_line("server client: purchase sound");
+    if (SONIDO) SONIDO->sonar(kPurchaseSound);
 }
 
 void ClientSceneHooks::M_NOW_TORNEO(int multi, const std::string& name) {

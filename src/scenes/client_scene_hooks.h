@@ -14,6 +14,7 @@
 namespace zel {
 
 class LOAD_CARTEL;
+class SONIDOS;
 class LOBBY_GENERAL_SLOT;
 class GameObject;
 
@@ -39,6 +40,7 @@ public:
     void reload_slot_scene() override;
 
     LOAD_CARTEL* popups = nullptr;
+    SONIDOS* SONIDO = nullptr;
     GameObject* COUPON = nullptr;
     GameObject* RESTAURADOR = nullptr;
 

@@ -245,7 +245,7 @@ void build_slot_scene(World& w) {
     popups.SONIDO = &sound;
     hub.LOAD_CARTEL = &popups;
     build_welcome(w, popups);
-    build_game_server_client(w, &popups);
+    build_game_server_client(w, &popups, &sound);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
     auto& coins = build_coin_creator(w);
     lobby.HUB_GENERAL = &hub;
