@@ -8,6 +8,7 @@
 #include "app/zelvano/tournament_commands.h"
 #include "app/zelvano/wheel_commands.h"
 #include "client/server_link.h"
+#include "platform/ads/sandbox_ad_service.h"
 #include "services/sandbox_services.h"
 #include "tournament/sandbox_pictures.h"
 
@@ -21,7 +22,7 @@ std::string driver_help() {
     add_slot_commands(driver, world, store);
     add_device_commands(driver, platform);
     ServiceCalls calls;
-    SandboxAds ads(calls);
+    SandboxAdService ads(world);
     add_lobby_commands(driver, platform, store, calls, ads);
     SandboxPictures pictures;
     add_tournament_commands(driver, world, pictures);

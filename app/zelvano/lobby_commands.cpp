@@ -11,6 +11,7 @@
 #include "lobby/lobby_general_slot.h"
 #include "lobby/scroll_strip.h"
 #include "lobby/slot_all_view.h"
+#include "platform/ads/sandbox_ad_service.h"
 #include "platform/headless/headless_platform.h"
 #include "services/sandbox_services.h"
 #include "state/keys.h"
@@ -32,7 +33,7 @@ bool parse_int(std::string_view s, int& out) {
 }  // namespace
 
 void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& store, ServiceCalls& calls,
-                        SandboxAds& ads) {
+                        SandboxAdService& ads) {
     World& world = platform.world();
     driver.add_command(
         "server-date", "TEXT",
@@ -95,7 +96,7 @@ void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& s
                                return Driver::error("lobby", "no slot_all scene");
                            return std::string("ok");
                        });
-    driver.add_command("services", "", "the calls made to the sandbox push and ad services, oldest first",
+    driver.add_command("services", "", "the calls made to the sandbox push service, oldest first",
                        [&calls](const Driver::Args& a) {
                            if (!a.words.empty()) return Driver::error("services", "takes no arguments");
                            if (calls.calls().empty()) return std::string("none");
@@ -104,18 +105,28 @@ void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& s
                            return out;
                        });
     driver.add_command(
-        "ad", "loads|empty|refuses",
-        "the sandbox ad service: videos load, none ever loads, or a loaded one refuses to show",
-        [&ads](const Driver::Args& a) {
+        "ad", "[complete|skip|fail|noload|fill|down]",
+        "the sandbox video service: its state ('loaded', 'showing', 'empty' or 'off'); complete or skip "
+        "ends the video on screen as watched or skipped, fail breaks it; noload stops videos from loading, "
+        "fill lets them load again, down makes its next start fail",
+        [&ads](const Driver::Args& a) -> std::string {
+            if (a.words.empty()) return ads.state();
             const std::string m = a.words.size() == 1 ? a.words[0] : "";
-            if (m == "loads")
-                ads.set_mode(SandboxAds::Mode::Loads);
-            else if (m == "empty")
-                ads.set_mode(SandboxAds::Mode::Empty);
-            else if (m == "refuses")
-                ads.set_mode(SandboxAds::Mode::Refuses);
-            else
-                return Driver::error("ad", "expected loads, empty or refuses");
+            const auto done = [](const std::string& r) {
+                return r.starts_with("no ") ? Driver::error("ad", r) : r;
+            };
+            if (m == "complete") return done(ads.complete());
+            if (m == "skip") return done(ads.skip());
+            if (m == "fail") return done(ads.fail());
+            if (m == "noload") {
+                ads.set_fill(SandboxAdService::Fill::NoFill);
+            } else if (m == "fill") {
+                ads.set_fill(SandboxAdService::Fill::Loads);
+            } else if (m == "down") {
+                ads.set_fill(SandboxAdService::Fill::InitFails);
+            } else {
+                return Driver::error("ad", "expected complete, skip, fail, noload, fill or down");
+            }
             return std::string("ok");
         });
 }

@@ -7,11 +7,11 @@ namespace zel {
 class Driver;
 class HeadlessPlatform;
 class PrefStore;
-class SandboxAds;
+class SandboxAdService;
 class ServiceCalls;
 class World;
 
 void add_lobby_commands(Driver& driver, HeadlessPlatform& platform, PrefStore& store, ServiceCalls& calls,
-                        SandboxAds& ads);
+                        SandboxAdService& ads);
 
 }  // namespace zel

@@ -349,16 +349,33 @@ void LOBBY_GENERAL_SLOT::cobrar_full() {
     PrefStore* s = store();
     if (!s || s->get(keys::V0009) != 0 || !can_collect("bonus")) return;
     RewardedAds* ads = world().service<RewardedAds>();
-    // The doubled amount is for a video the service actually started; without one nothing is paid
-    // and the popup stays, so the player can still take the basic amount.
-    if (!ads || !ads->ad_ready() || !ads->ShowAd()) {
+    // The doubled amount is for a video watched to its end: it is paid when the view ends so, and a
+    // skipped, failed or missing video pays nothing and leaves the popup, so the player can still take
+    // the basic amount.
+    const ObjectRef self(&object());
+    const bool shown = ads && ads->ad_ready() && ads->ShowAd([self](VideoEnd how) {
+        GameObject* o = self.get();
+        LOBBY_GENERAL_SLOT* lobby = o ? o->get<LOBBY_GENERAL_SLOT>() : nullptr;
+        if (lobby) lobby->video_ended(how);
+    });
+    if (!shown) {
         log_line("lobby: no video could be shown; the doubled bonus waits for one");
         if (ads) ads->LoadAd();
+    }
+}
+
+void LOBBY_GENERAL_SLOT::video_ended(VideoEnd how) {
+    PrefStore* s = store();
+    if (how != VideoEnd::Watched) {
+        log_line(how == VideoEnd::Skipped ? "lobby: the video was skipped; no doubled bonus"
+                                          : "lobby: the video did not play; no doubled bonus");
         return;
     }
+    // Collected meanwhile (the basic amount) or the clock lost: nothing more to pay.
+    if (!s || s->get(keys::V0009) != 0 || !can_collect("bonus")) return;
     collect_bonus(lobby::bonus_doubled(s->get(keys::V003)));
     if (LOAD_CARTEL) LOAD_CARTEL->go_CARTELES(0, kPopupBonus);
-    ads->LoadAd();
+    if (RewardedAds* ads = world().service<RewardedAds>()) ads->LoadAd();
 }
 
 // --- Moving around --------------------------------------------------------------------------------

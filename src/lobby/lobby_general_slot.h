@@ -24,6 +24,7 @@
 #include "engine/field_list.h"
 #include "engine/math.h"
 #include "engine/sequence.h"
+#include "services/rewarded_ads.h"
 #include "state/pref_key.h"
 
 namespace zel {
@@ -62,6 +63,8 @@ public:
     void cobrar_1h();
     void cobrar_basic();
     void cobrar_full();
+    // How the video of a doubled bonus ended; only one watched to its end pays.
+    void video_ended(VideoEnd how);
     // Zooms into machine `id_zoom`'s preview, then reloads "slot_all" on machine `idslots`. A locked
     // machine opens the locked-machine popup instead.
     void cargar_slot(int id_zoom, int idslots);

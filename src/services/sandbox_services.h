@@ -1,6 +1,5 @@
-// Our own stand-ins for the device services on the desktop and headless: they do what the game asks
-// at once and record every call, so the driver and the tests can see them and steer what the ad
-// service answers.
+// Our own stand-in for the push reminders on the desktop and headless: it does what the game asks at
+// once and records every call, so the driver and the tests can see them.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "services/push_reminders.h"
-#include "services/rewarded_ads.h"
 
 namespace zel {
 
@@ -30,26 +28,6 @@ public:
 
 private:
     ServiceCalls& log_;
-};
-
-class SandboxAds : public RewardedAds {
-public:
-    // What the sandbox does with the next request: a video is loaded after each LoadAd (Loads), none
-    // ever loads (Empty), or one is loaded but the show is refused (Refuses).
-    enum class Mode { Loads, Empty, Refuses };
-
-    explicit SandboxAds(ServiceCalls& log) : log_(log) {}
-    bool ad_ready() const override { return loaded_; }
-    bool ShowAd() override;
-    void LoadAd() override;
-
-    void set_mode(Mode m);
-    Mode mode() const { return mode_; }
-
-private:
-    ServiceCalls& log_;
-    Mode mode_ = Mode::Loads;
-    bool loaded_ = true;
 };
 
 }  // namespace zel

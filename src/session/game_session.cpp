@@ -2,6 +2,7 @@
 #include "session/game_session.h"
 
 #include "platform/store/sqlite_pref_backend.h"
+#include "scenes/ad_video_scene.h"
 #include "scenes/scenes.h"
 
 namespace zel {
@@ -23,8 +24,9 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service(&started_);
     world_.set_service(&view_);
     world_.set_service<PushReminders>(&push_);
-    world_.set_service<RewardedAds>(&ads_);
     world_.set_service<PictureSource>(&pictures_);
+    world_.set_service<AdService>(&ads_);
+    ads_.set_screen_builder(build_ad_video_screen);
     // A frame's changes reach the profile in one transaction at its end; between frames (driver
     // commands, scene opens, quitting, the app paused) every change is saved at once.
     world_.set_frame_hooks([this] { store_.begin_batch(); }, [this] { store_.commit(); });

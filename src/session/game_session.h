@@ -18,6 +18,7 @@
 #include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "lobby/slot_all_view.h"
+#include "platform/ads/sandbox_ad_service.h"
 #include "services/sandbox_services.h"
 #include "state/pref_store.h"
 #include "state/start_steps.h"
@@ -70,7 +71,7 @@ public:
     SlotAllView& slot_all_view() { return view_; }
     // The sandbox device services (push reminders, rewarded videos) and what was asked of them.
     ServiceCalls& service_calls() { return calls_; }
-    SandboxAds& ads() { return ads_; }
+    SandboxAdService& ads() { return ads_; }
 
 private:
     // Declared before the world so they outlive it: its objects may still reach them while it goes.
@@ -80,8 +81,8 @@ private:
     SlotAllView view_;
     ServiceCalls calls_;
     SandboxPush push_{calls_};
-    SandboxAds ads_{calls_};
     SandboxPictures pictures_;
+    SandboxAdService ads_{world_};  // holds a reference only; the world is made below
     ServerLink link_;
     World world_;
     std::optional<WorldWallClock> clock_;

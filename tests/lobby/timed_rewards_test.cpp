@@ -3,6 +3,9 @@
 // does to them.
 #include <gtest/gtest.h>
 
+#include "platform/ads/sandbox_ad_service.h"
+#include "services/rewarded_ads.h"
+
 #include <algorithm>
 
 #include "lobby/lobby_fixture.h"
@@ -75,29 +78,47 @@ TEST(LobbyTimedRewards, ATicketThatExpiresDuringTheTickLeavesTheGiftsFlag) {
     EXPECT_NE(g.label("T_24H").find("COLLECT TICKET"), std::string::npos);
 }
 
-TEST(LobbyTimedRewards, TheBonusPaysItsLevelsAmountOnceBasicOrDoubledByAVideo) {
+TEST(LobbyTimedRewards, TheBonusPaysItsLevelsAmountOnceBasicOrDoubledByAWatchedVideo) {
+    enum class Video { None, Watched, Skipped, Broken, NotLoading };
     struct Case {
         const char* button;
-        SandboxAds::Mode ads;
+        Video video;
         std::int64_t paid;
         bool collected;
     };
     const Case cases[] = {
-        {"COLLECT_BASIC", SandboxAds::Mode::Loads, 1100, true},
-        {"COLLECT_ADS", SandboxAds::Mode::Loads, 2200, true},
-        // No video, or one the service refuses to show: nothing is paid and the popup stays open.
-        {"COLLECT_ADS", SandboxAds::Mode::Empty, 0, false},
-        {"COLLECT_ADS", SandboxAds::Mode::Refuses, 0, false},
+        {"COLLECT_BASIC", Video::None, 1100, true},
+        {"COLLECT_ADS", Video::Watched, 2200, true},
+        // A video skipped or broken off, or none to show: nothing is paid and the popup stays open.
+        {"COLLECT_ADS", Video::Skipped, 0, false},
+        {"COLLECT_ADS", Video::Broken, 0, false},
+        {"COLLECT_ADS", Video::NotLoading, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(static_cast<int>(c.ads)));
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(static_cast<int>(c.video)));
         LobbyGame g(12, 5000);
-        g.session.ads().set_mode(c.ads);
+        if (c.video == Video::NotLoading) {
+            g.session.ads().set_fill(SandboxAdService::Fill::NoFill);
+            if (auto* ads = g.session.world().service<RewardedAds>()) {
+                ads->ShowAd({});  // spend the video loaded at start
+                g.session.ads().skip();
+            }
+        }
         g.server_date(kNoon);
         ASSERT_TRUE(g.tap("1H"));
         ASSERT_TRUE(g.tap("1H"));  // a second tap opens nothing more
         EXPECT_EQ(g.popups().EN_CARTEL, 13);
         ASSERT_TRUE(g.tap(c.button));
+        if (c.video == Video::Watched || c.video == Video::Skipped || c.video == Video::Broken) {
+            EXPECT_EQ(g.session.ads().state(), "showing");
+            EXPECT_EQ(g.balance(), 5000) << "nothing is paid while the video plays";
+            g.tap(c.button);  // a second tap during the video starts nothing
+            EXPECT_EQ(g.session.ads().videos_shown(), 1);
+            if (c.video == Video::Watched) g.session.ads().complete();
+            if (c.video == Video::Skipped) g.session.ads().skip();
+            if (c.video == Video::Broken) g.session.ads().fail();
+            g.platform.run_frames(2);
+        }
         if (c.collected) {
             // Taps during and after the closing pay nothing again.
             g.tap(c.button);
@@ -113,6 +134,18 @@ TEST(LobbyTimedRewards, TheBonusPaysItsLevelsAmountOnceBasicOrDoubledByAVideo) {
             EXPECT_NE(std::find(calls.begin(), calls.end(), "push BONUS 7200"), calls.end());
         }
     }
+}
+
+TEST(LobbyTimedRewards, AVideoThatPlaysToItsEndOnScreenPaysTheDoubledBonus) {
+    LobbyGame g(12, 5000);
+    g.server_date(kNoon);
+    ASSERT_TRUE(g.tap("1H"));
+    ASSERT_TRUE(g.tap("COLLECT_ADS"));
+    ASSERT_NE(g.session.world().find("AD_SKIP"), nullptr) << "the video screen is up";
+    g.platform.run_seconds(SandboxAdService::kVideoSeconds + 0.2);
+    EXPECT_EQ(g.balance(), 5000 + 2200);
+    EXPECT_EQ(g.session.world().find("AD_SKIP"), nullptr);
+    EXPECT_EQ(g.session.ads().state(), "loaded") << "the next video is loaded";
 }
 
 TEST(LobbyTimedRewards, TheBonusComesBackAfterTwoHoursOfServerTimeNotDeviceTime) {
