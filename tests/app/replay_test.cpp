@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "02e299ffbc6b3139";
+constexpr const char* kPinnedHash = "632d70f6be740255";
 
 constexpr const char* kScript =
     "frames 30\n"
