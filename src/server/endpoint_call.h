@@ -32,6 +32,7 @@ struct EndpointCall {
     bool has(std::string_view name) const { return form.get(name).has_value(); }
     // A form field as text ("" when absent), or cut to `max` bytes.
     std::string field(std::string_view name) const { return std::string(form.get(name).value_or("")); }
+    // A text the player typed, kept as valid UTF-8 (see player_text) of at most `max` bytes.
     std::string text(std::string_view name, std::size_t max) const;
 };
 

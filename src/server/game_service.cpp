@@ -8,6 +8,7 @@
 #include "protocol/wire_date.h"
 #include "server/credentials.h"
 #include "server/endpoint_call.h"
+#include "server/rules/player_text.h"
 #include "server/server_state.h"
 
 namespace zel::server {
@@ -44,9 +45,7 @@ const Route* find_route(std::string_view endpoint) {
 }  // namespace
 
 std::string EndpointCall::text(std::string_view name, std::size_t max) const {
-    std::string value = field(name);
-    if (value.size() > max) value.resize(max);
-    return value;
+    return player_text(field(name), max);
 }
 
 void add_hoy(Answer& answer, std::int64_t now) {

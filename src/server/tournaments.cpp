@@ -141,11 +141,13 @@ Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, 
     s.points = mine[0].real_at(0);
     if (s.points < t.threshold) return s;
     std::int64_t updated = mine[0].int_at(1);
+    // Those with more points, then those level with him who got there first: two ranges of the ranking
+    // index, so the count walks only the places ahead (one range with an OR walks every ranked player).
     Rows ahead = tx.exec(
-        "SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points >= ? AND (points > "
-        "? OR "
-        "(points = ? AND (updated_at < ? OR (updated_at = ? AND account_id < ?))))",
-        {t.id, run_start, t.threshold, s.points, s.points, updated, updated, account});
+        "SELECT (SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points > ?) + "
+        "(SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points = ? AND "
+        "(updated_at < ? OR (updated_at = ? AND account_id < ?)))",
+        {t.id, run_start, s.points, t.id, run_start, s.points, updated, updated, account});
     s.place = ahead.at(0).int_at(0) + 1;
     return s;
 }
@@ -153,14 +155,23 @@ Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, 
 std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start,
                               std::int64_t place) {
     if (place < 1) return std::nullopt;
-    Rows rows = tx.exec(
-        std::string("SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), "
-                    "COALESCE(a.facebook_name, '') FROM score s JOIN account a ON a.id = s.account_id "
-                    "WHERE s.tournament_id = ? AND s.run_start = ? AND s.points >= ? ") +
-            ranked_order + " LIMIT 1 OFFSET ?",
-        {t.id, run_start, t.threshold, place - 1});
+    // The places before this one are skipped in the ranking index alone; only the row found reads its
+    // account (a join here reads the account of every row it skips).
+    Rows rows =
+        tx.exec(std::string("SELECT s.account_id, s.points FROM score s WHERE s.tournament_id = ? AND "
+                            "s.run_start = ? AND s.points >= ? ") +
+                    ranked_order + " LIMIT 1 OFFSET ?",
+                {t.id, run_start, t.threshold, place - 1});
     if (rows.empty()) return std::nullopt;
-    return Entry{rows[0].int_at(0), rows[0].real_at(1), rows[0].text_at(2), rows[0].text_at(3)};
+    Entry entry{rows[0].int_at(0), rows[0].real_at(1), "", ""};
+    Rows facebook =
+        tx.exec("SELECT COALESCE(facebook_id, ''), COALESCE(facebook_name, '') FROM account WHERE id = ?",
+                {entry.account});
+    if (!facebook.empty()) {
+        entry.facebook_id = facebook[0].text_at(0);
+        entry.facebook_name = facebook[0].text_at(1);
+    }
+    return entry;
 }
 
 }  // namespace zel::server

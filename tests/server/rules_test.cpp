@@ -5,6 +5,7 @@
 
 #include "server/rules/iso_time.h"
 #include "server/rules/numbers.h"
+#include "server/rules/player_text.h"
 #include "server/rules/points.h"
 #include "server/rules/prize_table.h"
 #include "server/rules/ranking_lines.h"
@@ -112,6 +113,28 @@ TEST(ServerRankingLines, NeighboursAtTheTopMiddleAndBottom) {
         EXPECT_EQ(l.others[0], c.a) << c.place << "/" << c.ranked;
         EXPECT_EQ(l.others[1], c.b) << c.place << "/" << c.ranked;
     }
+}
+
+TEST(ServerPlayerText, KeepsValidUtf8WithinTheLengthAndReplacesTheRest) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string in;
+        std::size_t max;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"Zoë 🎰", 64, "Zoë 🎰"},
+        {"ab\xff\xfe", 64, "ab" + r + r},
+        {std::string("a\0b", 3), 64, "a" + r + "b"},
+        {"\xC3", 64, r},                          // a character cut short
+        {"\xC0\xAF", 64, r + r},                  // an overlong "/"
+        {"\xED\xA0\x80", 64, r + r + r},          // a surrogate
+        {"\xF4\x90\x80\x80", 64, r + r + r + r},  // past U+10FFFF
+        {"abcdë", 5, "abcd"},                     // never half a character
+        {"abc\xff", 5, "abc"},                    // nor half a replacement
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(player_text(c.in, c.max), c.out) << c.in;
 }
 
 }  // namespace

@@ -31,7 +31,16 @@ inline std::string encode_form(const Fields& fields) {
 
 inline constexpr const char* kPasw = "Zt0pSecretZt0pSecretZt0pSecret12";
 
+#ifdef ZELVANO_SERVER_TESTS_ON_POSTGRESQL
+// The same tests on PostgreSQL (tests/server_pg builds them so): a fresh database in the throwaway
+// cluster for each, in place of a file.
+std::string fresh_postgresql_database(const std::string& name);
+#endif
+
 inline std::string temp_database(const std::string& name) {
+#ifdef ZELVANO_SERVER_TESTS_ON_POSTGRESQL
+    return fresh_postgresql_database(name);
+#endif
     static std::atomic<int> counter{0};
     auto path = std::filesystem::temp_directory_path() / ("zelvano_server_" + std::to_string(getpid()) + "_" +
                                                           name + "_" + std::to_string(counter++) + ".db");

@@ -34,9 +34,12 @@ psql "$cluster" -qc "CREATE DATABASE $db" >/dev/null
 dburl=$(printf '%s' "$cluster" | sed "s|/zelvano?|/$db?|")
 
 export ZELVANO_PASW=front-test-secret
+# Each server says which port it got on its first line.
 start_server() {
   "$server" --port 0 --db "$dburl" --threads 8 >"$tmp/server$1.out" 2>"$tmp/server$1.err" &
   pids="$pids $!"
+}
+port_of() {
   for _ in $(seq 100); do
     port=$(sed -n 's|^listening http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server$1.out")
     [ -n "$port" ] && { echo "$port"; return 0; }
@@ -45,9 +48,11 @@ start_server() {
   cat "$tmp/server$1.err" >&2
   fail "server $1 did not start"
 }
-port1=$(start_server 1)
-port2=$(start_server 2)
+start_server 1
 pid1=$(echo $pids | cut -d' ' -f1)
+port1=$(port_of 1)
+start_server 2
+port2=$(port_of 2)
 
 # nginx cannot ask for port 0; try a few ports until one is free.
 base=$((20000 + $$ % 20000))
