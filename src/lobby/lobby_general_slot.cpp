@@ -382,9 +382,14 @@ void LOBBY_GENERAL_SLOT::video_ended(VideoEnd how) {
 
 bool LOBBY_GENERAL_SLOT::request_scene(const std::string& name) {
     last_scene_request_ = name;
-    last_scene_accepted_ = world().load_scene(name);
-    if (!last_scene_accepted_) log_line("lobby: there is no scene '" + name + "' to go to");
-    return last_scene_accepted_;
+    last_scene_accepted_ = true;
+    // Outside a frame the load happens at once and takes this object with it: nothing here may be
+    // touched once it succeeded.
+    World& w = world();
+    if (w.load_scene(name)) return true;
+    last_scene_accepted_ = false;
+    log_line("lobby: there is no scene '" + name + "' to go to");
+    return false;
 }
 
 int LOBBY_GENERAL_SLOT::popup_on_screen() const {

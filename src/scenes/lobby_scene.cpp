@@ -189,7 +189,7 @@ void build_lobby(World& w, LOBBY_GENERAL_SLOT& lobby, GameObject& camera_object)
     neon.color2 = {0.35f, 0.85f, 1, 1};
 
     // Tournament announcements, hidden until the game server names one.
-    GameObject& torneo = node(w, "TORNEO", &root, {0, 3.6f, 0});
+    GameObject& torneo = node(w, "TORNEO_LOBBY", &root, {0, 3.6f, 0});
     GameObject& next = node(w, "TORNEO_NEXT", &torneo, {0, 0, 0});
     picture(next, "banner_torneo", {5.2f, 0.56f}, 6);
     lobby.TITULO_TORNEO = &caption(w, "TITULO_TORNEO", &next, {-0.55f, 0, 0}, {3.8f, 0.5f}, 0.17f, 7);
