@@ -133,7 +133,7 @@ void build_tab(World& w, GameObject& root, TORNEO_RANKING& t, LOAD_CARTEL& popup
     t.T_BOTTON[0] = &text(w, "T_BOTTON_0", &tab, {0, 0.33f, -0.01f}, {3.2f, 0.26f}, 0.12f);
     t.T_BOTTON[0]->text = style_span("neon_red", texto(kTextTournament));
     t.tab_name_scale = 0.12f;
-    t.tab_notice_scale = 0.07f;
+    t.tab_notice_scale = 0.066f;
     // Middle row: the trophy, the countdown, the top prize.
     picture(node(w, "TAB_TROPHY", &tab, {-1.42f, 0.02f, -0.01f}), "trophy", {0.48f, 0.48f}, kIcon);
     GameObject& crono = node(w, "CRONO", &tab, {-0.72f, 0.04f, -0.01f});
