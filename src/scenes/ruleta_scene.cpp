@@ -191,7 +191,8 @@ void build_ruleta_scene(World& w) {
     node(w, "EstoyEnRuleta", nullptr);
 
     GameObject& back = node(w, "FONDO", nullptr, {0, 0, 5});
-    sprite(back, kSheet, "fondo", {10.8f, 9.6f}, kBackOrder);
+    // Wide enough for a 2:1 screen on its side; an upright phone sees its middle.
+    sprite(back, kSheet, "fondo", {19.2f, 9.6f}, kBackOrder);
     text(w, "TITULO", nullptr, {0, 3.5f, 0}, {5, 0.7f}, 0.5f, kPanelOrder).text =
         "<ruleta_titulo>BONUS WHEEL</ruleta_titulo>";
 
