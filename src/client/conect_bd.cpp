@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <coroutine>
 #include <random>
 
 #include "client/server_link.h"
@@ -24,6 +25,19 @@ ClientHooks& no_hooks() {
 constexpr std::size_t kInstallIdDigits = 32;
 constexpr std::size_t kMaxSharePost = 128;
 constexpr double kOutboxIdlePoll = 5;
+
+// Waits until a post has ended. A named awaiter whose predicate holds a plain pointer (the caller keeps
+// the state alive): the compiler destroys a temporary awaiter of a co_await twice, which would free a
+// captured shared pointer's state early.
+struct Answered {
+    const bool* done;
+    bool await_ready() const noexcept { return *done; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        WaitUntil until{[d = done] { return *d; }};
+        until.await_suspend(h);
+    }
+    void await_resume() const noexcept {}
+};
 
 std::string new_install_id() {
     // Not the game's stream: an install id must differ between devices that replay the same seed.
@@ -180,7 +194,7 @@ Sequence CONECT_BD::crear_cuenta() {
     if (store_->get(keys::INSTALL_ID).size() != kInstallIdDigits)
         store_->set(keys::INSTALL_ID, new_install_id());
     auto p = post(user_ini_request(*store_, link_->settings().pasw), AnswerOf::AccountCreation);
-    co_await wait_until([p] { return p->done; });
+    co_await Answered{&p->done};
 }
 
 void CONECT_BD::CARGARPAID() {
@@ -198,8 +212,9 @@ std::string CONECT_BD::pasw() const {
 Sequence CONECT_BD::after_account(std::function<ServerRequest()> request) {
     // Started beside the account's creation at the start: the request waits for the account rather
     // than going out with none and being turned away.
-    co_await wait_until(
+    WaitUntil account = wait_until(
         [this] { return store_->get(keys::V0018) != 0 || (creation_tried_ && !creating_.running()); });
+    co_await account;
     post(request(), AnswerOf::Other);
 }
 
@@ -213,7 +228,7 @@ Sequence CONECT_BD::ranking_loop() {
     for (;;) {
         if (online()) {
             auto p = post(user_rank_request(*store_, link_->settings().pasw), AnswerOf::RankUpload);
-            co_await wait_until([p] { return p->done; });
+            co_await Answered{&p->done};
             if (p->sent) failures = p->ok ? 0 : failures + 1;
         }
         double period = store_->get(keys::V0034);
@@ -235,7 +250,7 @@ Sequence CONECT_BD::stats_loop() {
         if (!online()) continue;
         auto p =
             post(test_debug_request(*store_, link_->settings().pasw), AnswerOf::Other, /*dispatch=*/false);
-        co_await wait_until([p] { return p->done; });
+        co_await Answered{&p->done};
     }
 }
 
@@ -273,7 +288,7 @@ Sequence CONECT_BD::outbox_loop() {
             for (const Purchase& p : queued) {
                 auto r = post(purchase_request(*store_, link_->settings().pasw, MARKET, p),
                               AnswerOf::PurchaseReport);
-                co_await wait_until([r] { return r->done; });
+                co_await Answered{&r->done};
                 if (PurchaseOutbox(*store_).contains(p.transaction)) all_acknowledged = false;
             }
         } else {
