@@ -4,6 +4,7 @@
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
 #include "app/zelvano/lobby_commands.h"
+#include "app/zelvano/popup_commands.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/tournament_commands.h"
 #include "app/zelvano/wheel_commands.h"
@@ -20,6 +21,7 @@ std::string driver_help() {
     PrefStore store;
     Driver driver(platform, store, nullptr);
     add_slot_commands(driver, world, store);
+    add_popup_commands(driver, world);
     add_device_commands(driver, platform);
     ServiceCalls calls;
     SandboxAdService ads(world);

@@ -16,6 +16,7 @@
 #include "app/zelvano/driver.h"
 #include "app/zelvano/game_network.h"
 #include "app/zelvano/lobby_commands.h"
+#include "app/zelvano/popup_commands.h"
 #include "app/zelvano/purchase_commands.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
@@ -125,6 +126,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     Driver driver(platform, session.store(),
                   [&](const std::string& path) { return screens.screenshot(session.world(), path); });
     add_slot_commands(driver, session.world(), session.store());
+    add_popup_commands(driver, session.world());
     add_device_commands(driver, platform);
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "display/hud_popups.h"
 #include "display/level_table.h"
 #include "display/spark_emitter.h"
 #include "display/text_setters.h"
@@ -15,7 +16,6 @@
 #include "engine/render_components.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
-#include "popups/load_cartel.h"
 #include "state/balance.h"
 #include "state/keys.h"
 #include "state/pref_store.h"

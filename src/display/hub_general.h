@@ -23,7 +23,7 @@
 namespace zel {
 
 class GameObject;
-class LOAD_CARTEL;
+class HudPopups;
 class PrefStore;
 class SparkEmitter;
 class SpriteRenderer;
@@ -79,7 +79,7 @@ public:
     TextBox* T_STOREBUYCOINS = nullptr;
     TextBox* T_CASH = nullptr;
     TextBox* T_LEVEL = nullptr;
-    ::zel::LOAD_CARTEL* LOAD_CARTEL = nullptr;
+    HudPopups* LOAD_CARTEL = nullptr;  // the popup manager
     GameObject* BARRA = nullptr;
     SparkEmitter* particulas = nullptr;
     // The scene's neon font has no coin glyph: when set, the "@" that opens the coin counter keeps its

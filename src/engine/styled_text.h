@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -26,6 +27,16 @@ struct TextStyle {
     Color glow{0, 0, 0, 0};
     float glow_width = 0.15f;  // glyph heights; a soft halo drawn when the glow alpha is above zero
     bool bold = false;
+    // A glyph style: a run whose whole text is one of these keys is drawn as the paired text instead
+    // ("<coin>A</coin>" drawn as a coin mark), so a font without the game's glyphs still shows them.
+    std::vector<std::pair<std::string, std::string>> glyphs;
+    // The text a run of this style is drawn as.
+    const std::string& drawn_text(const std::string& run_text) const {
+        for (const auto& [key, shown] : glyphs) {
+            if (key == run_text) return shown;
+        }
+        return run_text;
+    }
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 

@@ -107,6 +107,8 @@ public:
     // Queues a scene load for the end of the frame (done at once outside a frame). False when unknown.
     bool load_scene(std::string_view name);
     const std::string& scene_name() const { return scene_name_; }
+    // True from a load_scene call until that load is done at the end of the frame.
+    bool scene_load_pending() const { return scene_pending_; }
 
     // Runs one frame that lasted `dt` seconds of real (or virtual) time.
     void step(double dt);

@@ -27,12 +27,12 @@
 #include "scenes/hydra_scene.h"
 #include "scenes/lobby_scene.h"
 #include "scenes/orientation_scene.h"
+#include "scenes/popup_scene.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
 #include "scenes/torneo_scene.h"
 #include "services/ads_media.h"
 #include "services/comparte.h"
-#include "settings/idioma.h"
 #include "settings/sonidos.h"
 #include "slots/btn_c.h"
 #include "slots/creator_slots.h"
@@ -212,21 +212,6 @@ void build_buttons(World& w, BTN_C& btn) {
     }
 }
 
-// Popup 15, the welcome: a caption and the button that collects the first coins.
-void build_welcome(World& w, LOAD_CARTEL& popups) {
-    GameObject& popup = node(w, "CARTEL_15", &popups.object(), {0, 0, -8});
-    sprite(popup, "slot_ui", "popup_panel", {4.6f, 3.4f}, 30);
-    text(w, "TEXTOS_15_TITULO", &popup, {0, 0.6f, 0}, {4.0f, 1.2f}, 0.3f, 31).text =
-        "<CARTEL_NEGRO>" + texto(40) + "</CARTEL_NEGRO>";
-    GameObject& collect = node(w, "WELCOME_COLLECT", &popup, {0, -0.8f, -0.1f});
-    collect.add<Collider2D>().size = {2.2f, 0.8f};
-    sprite(collect, "atlas_maquina_comun01", "btn-off", {2.2f, 0.8f}, 31);
-    text(w, "TEXTOS_15_COLLECT", &collect, {0, 0.02f, 0}, {2.2f, 0.8f}, 0.36f, 32).text =
-        "<CARTEL_BLANCO>" + texto(3) + "</CARTEL_BLANCO>";
-    popup.set_active(false);
-    popups.CARTELES[15] = &popup;
-}
-
 }  // namespace
 
 void build_slot_scene(World& w) {
@@ -246,7 +231,6 @@ void build_slot_scene(World& w) {
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
     popups.SONIDO = &sound;
     hub.LOAD_CARTEL = &popups;
-    build_welcome(w, popups);
     build_game_server_client(w, &popups, &sound);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
     auto& coins = build_coin_creator(w);
@@ -257,6 +241,7 @@ void build_slot_scene(World& w) {
     // The scene comes up on the lobby or on a machine, never both: a machine is only built when played.
     if (slot_all_face(w) == SlotAllView::Face::Lobby) {
         build_lobby(w, lobby, cam);
+        build_popups(w, popups, nullptr, &hub.object());
         return;
     }
     build_lobby_button(w, hub.object());
@@ -339,6 +324,15 @@ void build_slot_scene(World& w) {
     btn.SLOTC = &slotc;
     btn.SONIDO = &sound;
     build_buttons(w, btn);
+
+    build_popups(w, popups, slotc.INFO, &hub.object());
+    popups.SLOT_C.portrait = [&slotc] { return slotc.POSICION_VERTICAL; };
+    popups.SLOT_C.spinning = [&slotc] { return slotc.SPIN_BOO; };
+    popups.SLOT_C.busy = [&slotc] { return slotc.ENBONUS || slotc.girandopantalla; };
+    popups.SLOT_C.release_spin_hold = [&slotc, &btn] {
+        slotc.SPIN_HOLD = false;
+        btn.ocultarspin();
+    };
 
     slotc.BIGWIN = banner_template(w, "BIGWIN");
     slotc.MEGAWIN = banner_template(w, "MEGAWIN");

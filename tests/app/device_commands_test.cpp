@@ -56,18 +56,18 @@ TEST(DeviceCommands, VibrationsAnswerWhatWasAskedSinceTheLastCallWhileTheSetting
     Options o;
     o.machine = 2;
     const auto out = answers(
-        "frames 30\nvibrations\ntap WELCOME_COLLECT\nframes 30\n"
+        "frames 30\nvibrations\ntap WELCOME_COLLECT\nwait 1.5\ntap ACEPTARPOLITICAS\nwait 0.5\n"
         "tap SPIN\nwait 6\nvibrations\nvibrations\n"  // a spin's start and three reel stops, told once
         "set V0035 int 0\ntap SPIN\nwait 6\nvibrations\n"
         "set V0035 int 1\ntap SPIN\ntap SPIN\nwait 6\nvibrations\nvibrations soon\n",
         o);
-    ASSERT_EQ(out.size(), 18u);
+    ASSERT_EQ(out.size(), 20u);
     EXPECT_EQ(out[1], "0");
-    EXPECT_EQ(out[6], "4 50,20,20,20");
-    EXPECT_EQ(out[7], "0");
-    EXPECT_EQ(out[11], "0") << "vibration switched off";
-    EXPECT_EQ(out[16], "4 50,20,20,20") << "a tap while the reels turn starts no second spin";
-    EXPECT_EQ(out[17].rfind("error: vibrations:", 0), 0u);
+    EXPECT_EQ(out[8], "4 50,20,20,20");
+    EXPECT_EQ(out[9], "0");
+    EXPECT_EQ(out[13], "0") << "vibration switched off";
+    EXPECT_EQ(out[18], "4 50,20,20,20") << "a tap while the reels turn starts no second spin";
+    EXPECT_EQ(out[19].rfind("error: vibrations:", 0), 0u);
 }
 
 TEST(DeviceCommands, MachineOnTheCommandLineOpensThatMachineAtTheStart) {

@@ -244,18 +244,19 @@ TEST(DriverSlots, TheGameOpensOnTheLobbyAndACardOrMachineOpensTheSlotScreen) {
     Options o;
     o.headless = true;  // no --scene: the game's own first scene
     std::istringstream in(
-        "frames 30\nactive previa_4\nactive SLOT\ntap WELCOME_COLLECT\npreview 4\nframes 60\n"
+        "frames 30\nactive previa_4\nactive SLOT\ntap WELCOME_COLLECT\nwait 1.5\ntap ACEPTARPOLITICAS\n"
+        "wait 0.5\npreview 4\nframes 60\n"
         "active previa_4\ninspect SLOT\nmachine 7\nframes 30\nwindow\nget V0017 int\n");
     std::ostringstream answers;
     run_headless(o, in, answers);
     const auto out = lines(answers.str());
-    ASSERT_EQ(out.size(), 12u);
+    ASSERT_EQ(out.size(), 15u);
     EXPECT_EQ(out[1], "1");  // the lobby's strip is up
     EXPECT_EQ(out[2], "0");  // and no machine
-    EXPECT_EQ(out[6], "0");  // the zoom into the card ended on the slot screen
-    EXPECT_EQ(out[7].rfind("IDSLOT=4 N_SLOTS=3", 0), 0u) << out[7];
-    EXPECT_EQ(out[10], "0,6,0,0,7,0,0,6,0");
-    EXPECT_EQ(out[11], "V0017=7");
+    EXPECT_EQ(out[9], "0");  // the zoom into the card ended on the slot screen
+    EXPECT_EQ(out[10].rfind("IDSLOT=4 N_SLOTS=3", 0), 0u) << out[10];
+    EXPECT_EQ(out[13], "0,6,0,0,7,0,0,6,0");
+    EXPECT_EQ(out[14], "V0017=7");
 }
 
 TEST(DriverSlots, TiltingTheDeviceOnItsSideTurnsTheSlotScreenToLandscapeAndUprightAgain) {

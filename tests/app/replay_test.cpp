@@ -17,18 +17,25 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "632d70f6be740255";
+constexpr const char* kPinnedHash = "dfdc855858a3a446";
 
 constexpr const char* kScript =
     "frames 30\n"
     "active CARTEL_15\n"     // a first launch greets the player in the lobby
     "tap WELCOME_COLLECT\n"  // and the welcome coins are taken
+    "wait 1.5\n"
+    "active CARTEL_20\n"      // then the privacy notice comes up
+    "tap ACEPTARPOLITICAS\n"  // and is accepted
+    "wait 0.5\n"
     "server-date 2026-03-14T12:00:00Z\n"
     "tap 24H\n"  // the day's wheel ticket
     "frames 30\n"
     "get V004 int\n"
     "preview 4\n"  // into the first machine through its card
     "frames 60\n"
+    "active CARTEL_8\n"  // where the first start's Facebook invitation waits
+    "tap FB_EXIT\n"      // and the player goes on as a guest
+    "wait 0.3\n"
     "get V1000 string\n"
     "tap SPIN\n"
     "wait 6\n"

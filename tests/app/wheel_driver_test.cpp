@@ -33,47 +33,51 @@ TEST(DriverWheel, TheLobbysWheelButtonEntersTheWheelWhichSpinsLeavesAndOwesWhatW
     const auto out =
         run("frames 30\n"
             "tap WELCOME_COLLECT\n"
+            "wait 1.5\n"
+            "tap ACEPTARPOLITICAS\n"  // the privacy notice that follows the welcome
             "set V004 int 1\n"
             "wait 2\n"
             "tap irarueda\n"
             "wait 1\n"
-            "active EstoyEnRuleta\n"  // 6
+            "active EstoyEnRuleta\n"  // 8
             "tap SPIN\n"
             "wait 9\n"
-            "wheel state\n"  // 9
+            "wheel state\n"  // 11
             "get V004 int\n"
-            "get V1000 string\n"  // 11
+            "get V1000 string\n"  // 13
             "tap EXIT\n"
             "wait 1\n"
-            "active EstoyEnRuleta\n"  // 14
+            "active EstoyEnRuleta\n"  // 16
             "wheel state\n"
             "wheel buy 10\n"
-            "get RULETA_PENDIENTE string\n"  // 17
+            "get RULETA_PENDIENTE string\n"  // 19
             "scene ruleta\n"
             "wait 9\n"
-            "wheel state\n"  // 20
+            "wheel state\n"  // 22
             "quit\n");
-    ASSERT_EQ(out.size(), 22u);
-    EXPECT_EQ(out[4], "ok") << "the lobby's wheel button";
-    EXPECT_EQ(out[6], "1");
-    EXPECT_TRUE(has(out[9], "girando=false")) << out[9];
-    EXPECT_TRUE(has(out[9], "spins=1")) << out[9];
-    EXPECT_TRUE(has(out[9], "multi=12")) << out[9];
-    EXPECT_EQ(out[10], "V004=0");
-    const std::string prize = out[9].substr(out[9].find("last_prize=") + 11);
-    EXPECT_EQ(out[11], "V1000=" + std::to_string(1000 + std::stoll(prize)));
-    EXPECT_EQ(out[14], "0");
-    EXPECT_EQ(out[15], "error: wheel: the wheel is not on screen");
-    EXPECT_EQ(out[17], "RULETA_PENDIENTE=10");
-    EXPECT_TRUE(has(out[20], "spins=1")) << out[20];
-    EXPECT_TRUE(has(out[20], "multi=120")) << out[20];
-    EXPECT_TRUE(has(out[20], "owed=-")) << out[20];
+    ASSERT_EQ(out.size(), 24u);
+    EXPECT_EQ(out[6], "ok") << "the lobby's wheel button";
+    EXPECT_EQ(out[8], "1");
+    EXPECT_TRUE(has(out[11], "girando=false")) << out[11];
+    EXPECT_TRUE(has(out[11], "spins=1")) << out[11];
+    EXPECT_TRUE(has(out[11], "multi=12")) << out[11];
+    EXPECT_EQ(out[12], "V004=0");
+    const std::string prize = out[11].substr(out[11].find("last_prize=") + 11);
+    EXPECT_EQ(out[13], "V1000=" + std::to_string(1000 + std::stoll(prize)));
+    EXPECT_EQ(out[16], "0");
+    EXPECT_EQ(out[17], "error: wheel: the wheel is not on screen");
+    EXPECT_EQ(out[19], "RULETA_PENDIENTE=10");
+    EXPECT_TRUE(has(out[22], "spins=1")) << out[22];
+    EXPECT_TRUE(has(out[22], "multi=120")) << out[22];
+    EXPECT_TRUE(has(out[22], "owed=-")) << out[22];
 }
 
 TEST(DriverWheel, ASpinBoughtInTheWheelAndConfirmedInTheLobbyIsPlayedOnTheNextVisit) {
     const auto out =
         run("frames 30\n"
             "tap WELCOME_COLLECT\n"
+            "wait 1.5\n"
+            "tap ACEPTARPOLITICAS\n"  // the privacy notice that follows the welcome
             "set V004 int 1\n"
             "wait 2\n"
             "tap irarueda\n"
@@ -83,23 +87,25 @@ TEST(DriverWheel, ASpinBoughtInTheWheelAndConfirmedInTheLobbyIsPlayedOnTheNextVi
             "wait 1\n"
             "purchase confirm\n"
             "wait 0.5\n"
-            "get RULETA_PENDIENTE string\n"  // 11
+            "get RULETA_PENDIENTE string\n"  // 13
             "get V1000 string\n"
+            "tap FB_EXIT\n"  // back in the lobby, the first start's Facebook invitation: as a guest
+            "wait 0.3\n"
             "tap irarueda\n"
             "wait 9\n"
-            "wheel state\n"  // 15
+            "wheel state\n"  // 19
             "get V1000 string\n"
             "quit\n");
-    ASSERT_EQ(out.size(), 18u);
-    EXPECT_EQ(out[9].rfind("confirmed pack100", 0), 0u) << out[9];
-    EXPECT_EQ(out[11], "RULETA_PENDIENTE=10");
-    EXPECT_EQ(out[12], "V1000=6000");  // the welcome coins and the pack's
-    EXPECT_TRUE(has(out[15], "spins=1")) << out[15];
-    EXPECT_TRUE(has(out[15], "multi=120")) << out[15];
-    EXPECT_TRUE(has(out[15], "V004=1")) << "no ticket spent: " << out[15];
-    EXPECT_TRUE(has(out[15], "owed=-")) << out[15];
-    const std::string prize = out[15].substr(out[15].find("last_prize=") + 11);
-    EXPECT_EQ(out[16], "V1000=" + std::to_string(6000 + std::stoll(prize)));
+    ASSERT_EQ(out.size(), 22u);
+    EXPECT_EQ(out[11].rfind("confirmed pack100", 0), 0u) << out[11];
+    EXPECT_EQ(out[13], "RULETA_PENDIENTE=10");
+    EXPECT_EQ(out[14], "V1000=6000");  // the welcome coins and the pack's
+    EXPECT_TRUE(has(out[19], "spins=1")) << out[19];
+    EXPECT_TRUE(has(out[19], "multi=120")) << out[19];
+    EXPECT_TRUE(has(out[19], "V004=1")) << "no ticket spent: " << out[19];
+    EXPECT_TRUE(has(out[19], "owed=-")) << out[19];
+    const std::string prize = out[19].substr(out[19].find("last_prize=") + 11);
+    EXPECT_EQ(out[20], "V1000=" + std::to_string(6000 + std::stoll(prize)));
 }
 
 TEST(DriverWheel, BadWheelCommandsAreRefusedAndOweNothing) {

@@ -37,6 +37,10 @@ public:
         if (level >= 0) {
             store.set(keys::V003, level);
             write_balance(store, coins);
+            // A returning player accepted the privacy notice long ago and is past the first start's
+            // Facebook invitation.
+            store.set(keys::AVISO, true);
+            store.set(keys::V0011, 3);
         }
         std::string error;
         EXPECT_TRUE(session.open_scene("", error)) << error;

@@ -106,7 +106,8 @@ TEST(LobbyTimedRewards, TheBonusPaysItsLevelsAmountOnceBasicOrDoubledByAWatchedV
         }
         g.server_date(kNoon);
         ASSERT_TRUE(g.tap("1H"));
-        ASSERT_TRUE(g.tap("1H"));  // a second tap opens nothing more
+        ASSERT_TRUE(g.tap("1H"));     // a second tap opens nothing more
+        g.platform.run_seconds(0.2);  // the popup slides in
         EXPECT_EQ(g.popups().EN_CARTEL, 13);
         ASSERT_TRUE(g.tap(c.button));
         if (c.video == Video::Watched || c.video == Video::Skipped || c.video == Video::Broken) {
@@ -152,14 +153,17 @@ TEST(LobbyTimedRewards, TheBonusComesBackAfterTwoHoursOfServerTimeNotDeviceTime)
     LobbyGame g(0);
     g.server_date(kNoon);
     ASSERT_TRUE(g.tap("1H"));
+    g.platform.run_seconds(0.2);  // the popup slides in
     ASSERT_TRUE(g.tap("COLLECT_BASIC"));
     ASSERT_EQ(g.balance(), 1500);
+    g.platform.run_seconds(0.2);            // the popup slides out
     g.server_date("2026-12-25T13:59:00Z");  // a minute short
     ASSERT_TRUE(g.tap("1H"));
     EXPECT_EQ(g.popups().EN_CARTEL, -1);
     g.server_date("2026-12-25T14:00:05Z");
     EXPECT_EQ(g.store.get(keys::V0009), 0);
     ASSERT_TRUE(g.tap("1H"));
+    g.platform.run_seconds(0.2);
     EXPECT_EQ(g.popups().EN_CARTEL, 13);
 }
 

@@ -46,7 +46,8 @@ struct Screen {
         store.set(keys::V0017, machine);
         store.set(keys::V003, 1);
         store.set(keys::V0021, 1);
-        store.set(keys::V0041, 1);  // follows the device's turn
+        store.set(keys::V0041, 1);     // follows the device's turn
+        store.set(keys::AVISO, true);  // the privacy notice was accepted long ago
         write_balance(store, 1'000'000);
         catalog = std::make_shared<sdl::SpriteCatalog>(sdl::default_asset_dir());
         world.set_sprite_metrics(sdl::sprite_metrics(catalog));

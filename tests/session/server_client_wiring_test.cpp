@@ -38,7 +38,9 @@ TEST(ServerClientInTheSlotScene, ARestoreReloadsTheSceneOnceAndTheStartIsCounted
     ASSERT_NE(general, nullptr);
     EXPECT_NE(general->get<CONECT_BD>(), first) << "the scene came up again";
     EXPECT_FALSE(s.world().find_any("RESTAURADOR")->active_self()) << "the cover is down";
-    EXPECT_EQ(s.store().get(keys::V0011), 1) << "a reload is not a new start";
+    // The popups mark the first start's Facebook invitation as made (2) when the scene comes up on a
+    // count of 1; a new start would count one more.
+    EXPECT_EQ(s.store().get(keys::V0011), 2) << "a reload is not a new start";
     // The old scene's requests went with it; the new client asks for the news again.
     EXPECT_EQ(transport.waiting_for("v5_newdata.php"), 0u);
     testing::run_frames(s.world(), 70);

@@ -96,7 +96,8 @@ TEST(SlotButtons, AFirstLaunchWelcomesThePlayerWithTheirFirstCoins) {
     platform.pointer_up(screen_point(world, "WELCOME_COLLECT"));
     platform.run_frames(2);
     EXPECT_EQ(read_balance(store), 1000);
-    EXPECT_EQ(world.find("CARTEL_15"), nullptr) << "the popup closed";
+    platform.run_seconds(0.3);
+    EXPECT_EQ(world.find("CARTEL_15"), nullptr) << "the popup slid out";
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ public:
         store.set(keys::V0017, machine);
         store.set(keys::V003, 1);
         store.set(keys::V0021, 1);
+        store.set(keys::AVISO, true);  // a player who has accepted the privacy notice
         write_balance(store, balance);
         world.load_scene(kSlotScene);
         platform.run_seconds(0.5);  // start steps and the reels' first fill

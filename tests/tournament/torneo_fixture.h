@@ -49,6 +49,9 @@ public:
     TorneoScreen() : session(options()), store(session.store()), world(session.world()), platform(world) {
         store.set(keys::V0017, 1);
         store.set(keys::V003, 1);
+        // A returning player: the privacy notice accepted, past the first start's Facebook invitation.
+        store.set(keys::AVISO, true);
+        store.set(keys::V0011, 3);
         write_balance(store, 100000);
         world.load_scene(kSlotScene);
         platform.run_seconds(0.5);

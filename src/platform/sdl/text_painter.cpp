@@ -92,7 +92,7 @@ TextPainter::Layout TextPainter::lay_out(const std::vector<StyledRun>& runs, con
         chars += n;
         TTF_Font* f = p.px ? fonts_.get(*p.style, p.px) : nullptr;
         if (!f) continue;  // too small to see, or no font: takes no room
-        p.text = run.text;
+        p.text = p.style->drawn_text(run.text);
         p.w = text_width(f, p.text);
         p.ascent = TTF_FontAscent(f);
         Line& line = layout.lines.back();
