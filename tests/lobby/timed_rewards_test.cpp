@@ -141,6 +141,7 @@ TEST(LobbyTimedRewards, AVideoThatPlaysToItsEndOnScreenPaysTheDoubledBonus) {
     LobbyGame g(12, 5000);
     g.server_date(kNoon);
     ASSERT_TRUE(g.tap("1H"));
+    g.platform.run_seconds(0.2);  // the popup slides in
     ASSERT_TRUE(g.tap("COLLECT_ADS"));
     ASSERT_NE(g.session.world().find("AD_SKIP"), nullptr) << "the video screen is up";
     g.platform.run_seconds(SandboxAdService::kVideoSeconds + 0.2);
