@@ -234,6 +234,16 @@ std::string Driver::tap_point(std::string_view command, const std::string& name,
     World& w = platform_.world();
     GameObject* o = w.find(name);
     if (!o) return error(command, "no active object '" + name + "'");
+    if (!o->get<Collider2D>()) {
+        // A touch target may share its name with an object that takes no touches ("SONIDO" is both
+        // the sound player and the menu's sound switch): the first active one with a touch area.
+        for (GameObject* other : w.objects()) {
+            if (other->name() == name && other->active_in_hierarchy() && other->get<Collider2D>()) {
+                o = other;
+                break;
+            }
+        }
+    }
     auto* col = o->get<Collider2D>();
     if (!col || !col->active_and_enabled()) return error(command, "'" + name + "' has no touch area");
     // Through the camera that draws it: the main camera when it sees the object's layer.
