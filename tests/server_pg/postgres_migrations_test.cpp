@@ -2,6 +2,8 @@
 // from nothing, an existing one only caught up, and one from a newer program left untouched.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/storage/migrations.h"
 #include "server_pg/pg_test_database.h"
 
@@ -72,6 +74,34 @@ TEST(PostgresMigrations, AFailingStepOrANewerDatabaseChangesNothing) {
     run_transaction(*db, TransactionMode::ReadOnly, [](Transaction& tx) {
         EXPECT_TRUE(tx.exec("SELECT 1 FROM pg_tables WHERE tablename = 'gift'").empty());
     });
+}
+
+// Two servers started together on an empty database: both find it at version 0 and build the schema;
+// the one that loses the race finds the other's tables and, run again, nothing left to do.
+TEST(PostgresMigrations, TwoProgramsMigratingAtOnceBothStart) {
+    for (int round = 0; round < 3; ++round) {
+        testing::PgTestDatabase pg;
+        auto one = pg.open();
+        auto two = pg.open();
+        int reached[2] = {0, 0};
+        std::string errors[2];
+        auto start = [&](Database& db, int i) {
+            try {
+                reached[i] = migrate(db, two_steps());
+            } catch (const DatabaseError& e) {
+                errors[i] = e.what();
+            }
+        };
+        std::thread a([&] { start(*one, 0); });
+        std::thread b([&] { start(*two, 1); });
+        a.join();
+        b.join();
+        EXPECT_EQ(reached[0], 2) << errors[0];
+        EXPECT_EQ(reached[1], 2) << errors[1];
+        run_transaction(*one, TransactionMode::ReadOnly, [](Transaction& tx) {
+            EXPECT_EQ(tx.exec("SELECT COUNT(*) FROM schema_version")[0].int_at(0), 2);
+        });
+    }
 }
 
 }  // namespace
