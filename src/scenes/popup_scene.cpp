@@ -141,7 +141,7 @@ void build_xp_boost(World& w, GameObject& holder, LOAD_CARTEL& popups) {
 void build_level_up(World& w, GameObject& holder, LOAD_CARTEL& popups) {
     // No close mark: the popup pays on its collect.
     GameObject& p = frame(w, holder, popups, LOAD_CARTEL::kLevelUp, kSmall, nullptr);
-    label(w, &p, "TEXTOS_6_TITULO", {0, 1.0f, -0.05f}, {4.0f, 0.7f}, 0.36f);
+    label(w, &p, "TEXTOS_6_TITULO", {0, 1.0f, -0.05f}, {4.0f, 0.7f}, 0.31f);
     label(w, &p, "TEXTOS_6_WIN", {0, 0.35f, -0.05f}, {3.6f, 0.5f}, 0.3f);
     label(w, &p, "TEXTOS_6_COINS", {0, -0.3f, -0.05f}, {3.8f, 0.7f}, 0.5f);
     button(w, &p, "LEVEL_COLLECT", {0, -1.15f, -0.1f}, kWide, "btn_collect", "TEXTOS_6_COLLECT", "", 0.36f);
@@ -259,7 +259,7 @@ void build_menu(World& w, GameObject& holder, LOAD_CARTEL& popups) {
         const char* caption;
     };
     const Entry entries[LOAD_CARTEL::kMenuEntries] = {
-        {"SONIDO", "SOUND"}, {"VIBRATE", "VIBRATION"}, {"ORI", "AUTO ROTATE"},   {"FACE", "FACEBOOK"},
+        {"SONIDO", "SOUND"}, {"VIBRATE", "VIBRATION"}, {"ORI", "ROTATION"},      {"FACE", "FACEBOOK"},
         {"GIFT", "GIFTS"},   {"EMAIL", "SUPPORT"},     {"URL_FACE", "FOLLOW US"}};
     constexpr Vec2 kEntry{1.9f, 0.42f};
     for (int k = 0; k < LOAD_CARTEL::kMenuEntries; ++k) {
@@ -267,8 +267,8 @@ void build_menu(World& w, GameObject& holder, LOAD_CARTEL& popups) {
         GameObject& o = node(w, e.name, &menu, {-0.5f, -0.45f * static_cast<float>(k + 1), 0});
         o.add<Collider2D>().size = kEntry;
         scene::sprite(o, kSheet, "menu_entry", kEntry, kMenuOrder);
-        TextBox& t = label(w, &o, std::string("TEXTOS_MENU_") + e.name, {-0.2f, 0.01f, -0.01f}, {1.4f, 0.36f},
-                           0.17f, kMenuOrder + 1);
+        TextBox& t = label(w, &o, std::string("TEXTOS_MENU_") + e.name, {-0.22f, 0.01f, -0.01f},
+                           {1.2f, 0.36f}, 0.15f, kMenuOrder + 1);
         t.halign = HAlign::Left;
         t.text = span("CARTEL_BLANCO", e.caption);
         popups.MENUDIVER[static_cast<std::size_t>(k)] = &o;

@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "725c2e15c3667d33";
+constexpr const char* kPinnedHash = "33fe8a826d7afc4a";
 
 constexpr const char* kScript =
     "frames 30\n"
