@@ -25,6 +25,8 @@ struct EndpointCall {
     std::string_view token;
     const ServiceOptions& options;
     std::vector<std::string>* notes = nullptr;  // diagnostics, written after the transaction
+    // What a two-part endpoint's writing part hands to its reading part.
+    Answer carry = Answer::object();
 
     void note(std::string line) const {
         if (notes) notes->push_back(std::move(line));
@@ -37,11 +39,16 @@ struct EndpointCall {
 };
 
 using Handler = Answer (*)(EndpointCall&);
+// The reading part of an endpoint that writes little and reads much: it runs after the writing part's
+// commit in a read-only transaction, beside other readers instead of holding the write lock, and
+// completes the answer the writing part began.
+using Finisher = Answer (*)(EndpointCall&, Answer&& begun);
 
 Answer user_ini(EndpointCall& call);
 Answer userpaid(EndpointCall& call);
 Answer newdata(EndpointCall& call);
 Answer user_rank(EndpointCall& call);
+Answer user_rank_standings(EndpointCall& call, Answer&& begun);
 Answer test_debug(EndpointCall& call);
 Answer tier_log_intent(EndpointCall& call);
 Answer tier_log(EndpointCall& call);

@@ -78,7 +78,7 @@ double take_points(EndpointCall& call, const std::optional<Running>& running) {
         if (taken < *claimed)
             call.note("took " + decimal_text(taken) + " of " + decimal_text(*claimed) + " points");
         if (taken > 0) {
-            add_points(tx, running->tournament.id, running->run.start, call.account,
+            add_points(tx, running->tournament, running->run.start, call.account,
                        taken * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi)),
                        call.now);
         }
@@ -109,7 +109,8 @@ void add_line(Answer& answer, int n, const std::optional<Entry>& entry, std::int
     answer[prefix + "5"] = std::to_string(t.prizes.prize_for(place));
 }
 
-void add_prize_won(EndpointCall& call, Answer& answer) {
+// Takes the oldest prize not yet delivered; it travels in the answer once.
+void take_prize(EndpointCall& call) {
     Rows prize = call.tx.exec(
         "SELECT id, coins, message, place FROM prize WHERE account_id = ? AND delivered_at IS NULL ORDER BY "
         "id "
@@ -119,32 +120,50 @@ void add_prize_won(EndpointCall& call, Answer& answer) {
     call.tx.exec("UPDATE prize SET delivered_at = ? WHERE id = ? AND delivered_at IS NULL",
                  {call.now, prize[0].int_at(0)});
     if (call.tx.changes() != 1) return;
-    answer["HASGANADO"] = prize[0].text_at(1);
-    answer["HASGANADOMENSAJE"] = prize[0].text_at(2);
-    answer["HASGANADOPOS"] = prize[0].text_at(3);  // last: it opens the prize popup
+    call.carry["prize"] = {prize[0].text_at(1), prize[0].text_at(2), prize[0].text_at(3)};
+}
+
+void add_prize_won(const Answer& carry, Answer& answer) {
+    if (!carry.contains("prize")) return;
+    const Answer& p = carry["prize"];
+    answer["HASGANADO"] = p[0];
+    answer["HASGANADOMENSAJE"] = p[1];
+    answer["HASGANADOPOS"] = p[2];  // last: it opens the prize popup
 }
 
 }  // namespace
 
+// The writing part: progress, points and the prize, under the write lock.
 Answer user_rank(EndpointCall& call) {
     Answer answer = Answer::object();
     if (in_maintenance(call.tx)) {
         answer["acceso"] = false;
         answer["TIME_SERVER"] = call.options.maintenance_poll_seconds;
         add_hoy(answer, call.now);
+        call.carry["done"] = true;
         return answer;
     }
     answer["acceso"] = true;
     answer["TIME_SERVER"] = call.options.poll_seconds;
     store_progress(call);
     close_all_ended(call.tx, call.now);
+    auto running = running_tournament(load_tournaments(call.tx), call.now);
+    call.carry["taken"] = take_points(call, running);
+    take_prize(call);
+    return answer;
+}
+
+// The reading part: where the player stands and who stands beside him.
+Answer user_rank_standings(EndpointCall& call, Answer&& begun) {
+    Answer answer = std::move(begun);
+    if (call.carry.value("done", false)) return answer;
+    double taken = call.carry.value("taken", 0.0);
     auto all = load_tournaments(call.tx);
     auto running = running_tournament(all, call.now);
-    double taken = take_points(call, running);
-
     if (running) {
         const Tournament& t = running->tournament;
-        Standing me = standing(call.tx, t, running->run.start, call.account);
+        const std::int64_t run = running->run.start;
+        Standing me = standing(call.tx, t, run, call.account);
         answer["NAME_TORNEO"] = t.name;
         answer["TORNEO"] = std::to_string(running->run.end - call.now);
         answer["PLAYER"] = std::to_string(me.players);
@@ -155,9 +174,19 @@ Answer user_rank(EndpointCall& call) {
         answer["POS"] = std::to_string(me.place);
         if (me.place > 0) {
             RankingLines lines = ranking_lines(me.place, me.ranked);
+            auto ahead = ranked_ahead(call.tx, t, run, call.account, me, 2);
+            auto behind = ranked_behind(call.tx, t, run, call.account, me, 2);
             for (int n = 0; n < 2; ++n) {
                 std::int64_t place = lines.others[static_cast<std::size_t>(n)];
-                add_line(answer, n + 1, entry_at(call.tx, t, running->run.start, place), place, t);
+                std::optional<Entry> entry;
+                auto pick = [&](const std::vector<Entry>& side, std::int64_t distance) {
+                    if (distance >= 1 && distance <= static_cast<std::int64_t>(side.size())) {
+                        entry = side[static_cast<std::size_t>(distance - 1)];
+                    }
+                };
+                if (place > 0 && place < me.place) pick(ahead, me.place - place);
+                if (place > me.place) pick(behind, place - me.place);
+                add_line(answer, n + 1, entry, entry ? place : 0, t);
             }
             answer["YOSOY"] = lines.yo;
             answer["PREMIO"] = std::to_string(t.prizes.prize_for(me.place));
@@ -174,7 +203,7 @@ Answer user_rank(EndpointCall& call) {
             answer["TORNEO"] = std::to_string(std::min<std::int64_t>(-1, ended->run.end - call.now));
         }
     }
-    add_prize_won(call, answer);
+    add_prize_won(call.carry, answer);
     add_hoy(answer, call.now);
     return answer;
 }

@@ -19,13 +19,14 @@ struct Route {
     Handler handler;
     bool needs_account;
     TransactionMode mode;
+    Finisher finish = nullptr;
 };
 
 const Route routes[] = {
     {protocol::kUserIni, user_ini, false, TransactionMode::ReadWrite},
     {protocol::kUserPaid, userpaid, true, TransactionMode::ReadOnly},
     {protocol::kNewData, newdata, true, TransactionMode::ReadWrite},
-    {protocol::kUserRank, user_rank, true, TransactionMode::ReadWrite},
+    {protocol::kUserRank, user_rank, true, TransactionMode::ReadWrite, user_rank_standings},
     {protocol::kTestDebug, test_debug, true, TransactionMode::ReadWrite},
     {protocol::kTierLogIntent, tier_log_intent, true, TransactionMode::ReadWrite},
     {protocol::kTierLog, tier_log, true, TransactionMode::ReadWrite},
@@ -106,6 +107,8 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
     }
     std::vector<std::string> notes;
     Answer answer;
+    Answer carry;
+    std::int64_t now = 0;
     bool authorized = true;
     try {
         run_transaction(db_, route->mode, [&](Transaction& tx) {
@@ -115,9 +118,22 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
                 authorized = false;
                 return;
             }
-            EndpointCall call{tx, *form, server_now(tx), account, token, options_, &notes};
+            now = server_now(tx);
+            EndpointCall call{tx, *form, now, account, token, options_, &notes};
             answer = route->handler(call);
+            carry = std::move(call.carry);
         });
+        if (authorized && route->finish) {
+            Answer begun = std::move(answer);
+            std::size_t written = notes.size();
+            run_transaction(db_, TransactionMode::ReadOnly, [&](Transaction& tx) {
+                notes.resize(written);
+                EndpointCall call{tx, *form, now, account, token, options_, &notes};
+                call.carry = carry;
+                Answer copy = begun;
+                answer = route->finish(call, std::move(copy));
+            });
+        }
     } catch (const std::exception& e) {
         note(std::string(endpoint) + ": storage failure: " + e.what());
         return {500, "server error"};

@@ -1,6 +1,7 @@
 #include "server/tournaments.h"
 
 #include <limits>
+#include <string>
 
 namespace zel::server {
 namespace {
@@ -115,32 +116,45 @@ CloseResult close_all_ended(Transaction& tx, std::int64_t now) {
     return total;
 }
 
-void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start, std::int64_t account,
+void add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
                 double points, std::int64_t now) {
+    // The run's head counts move with the score, so standings never count the whole run.
+    Rows before =
+        tx.exec("SELECT points FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
+                {t.id, run_start, account});
+    double old_points = before.empty() ? 0 : before[0].real_at(0);
     tx.exec(
         "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + "
         "excluded.points, "
         "updated_at = excluded.updated_at",
-        {tournament, run_start, account, points, now});
+        {t.id, run_start, account, points, now});
+    std::int64_t new_player = before.empty() ? 1 : 0;
+    bool was_ranked = !before.empty() && old_points >= t.threshold;
+    std::int64_t newly_ranked = !was_ranked && old_points + points >= t.threshold ? 1 : 0;
+    tx.exec(
+        "INSERT INTO run_count (tournament_id, run_start, players, ranked) VALUES (?, ?, ?, ?) ON CONFLICT "
+        "(tournament_id, run_start) DO UPDATE SET players = run_count.players + excluded.players, ranked = "
+        "run_count.ranked + excluded.ranked",
+        {t.id, run_start, new_player, newly_ranked});
 }
 
 Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account) {
     Standing s;
-    Rows counts = tx.exec(
-        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN points >= ? THEN 1 ELSE 0 END), 0) FROM score WHERE "
-        "tournament_id = "
-        "? AND run_start = ?",
-        {t.threshold, t.id, run_start});
-    s.players = counts.at(0).int_at(0);
-    s.ranked = counts.at(0).int_at(1);
+    Rows counts = tx.exec("SELECT players, ranked FROM run_count WHERE tournament_id = ? AND run_start = ?",
+                          {t.id, run_start});
+    if (!counts.empty()) {
+        s.players = counts[0].int_at(0);
+        s.ranked = counts[0].int_at(1);
+    }
     Rows mine = tx.exec(
         "SELECT points, updated_at FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
         {t.id, run_start, account});
     if (mine.empty()) return s;
     s.points = mine[0].real_at(0);
+    s.updated_at = mine[0].int_at(1);
     if (s.points < t.threshold) return s;
-    std::int64_t updated = mine[0].int_at(1);
+    std::int64_t updated = s.updated_at;
     // Those with more points, then those level with him who got there first: two ranges of the ranking
     // index, so the count walks only the places ahead (one range with an OR walks every ranked player).
     Rows ahead = tx.exec(
@@ -152,26 +166,47 @@ Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, 
     return s;
 }
 
-std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start,
-                              std::int64_t place) {
-    if (place < 1) return std::nullopt;
-    // The places before this one are skipped in the ranking index alone; only the row found reads its
-    // account (a join here reads the account of every row it skips).
-    Rows rows =
-        tx.exec(std::string("SELECT s.account_id, s.points FROM score s WHERE s.tournament_id = ? AND "
-                            "s.run_start = ? AND s.points >= ? ") +
-                    ranked_order + " LIMIT 1 OFFSET ?",
-                {t.id, run_start, t.threshold, place - 1});
-    if (rows.empty()) return std::nullopt;
-    Entry entry{rows[0].int_at(0), rows[0].real_at(1), "", ""};
-    Rows facebook =
-        tx.exec("SELECT COALESCE(facebook_id, ''), COALESCE(facebook_name, '') FROM account WHERE id = ?",
-                {entry.account});
-    if (!facebook.empty()) {
-        entry.facebook_id = facebook[0].text_at(0);
-        entry.facebook_name = facebook[0].text_at(1);
-    }
-    return entry;
+namespace {
+
+std::vector<Entry> neighbours(Transaction& tx, const Tournament& t, std::int64_t run_start,
+                              std::int64_t account, const Standing& me, int count, bool ahead) {
+    // "Ahead" is a higher score, or the same score reached earlier (then the lower account id). Each side
+    // is bounded by the player's own score, so the walk starts at him and stops after `count` rows.
+    const char* ahead_sql =
+        "SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), COALESCE(a.facebook_name, '') FROM "
+        "score s "
+        "JOIN account a ON a.id = s.account_id WHERE s.tournament_id = ? AND s.run_start = ? AND s.points >= "
+        "? AND "
+        "(s.points > ? OR s.updated_at < ? OR (s.updated_at = ? AND s.account_id < ?)) ORDER BY s.points "
+        "ASC, "
+        "s.updated_at DESC, s.account_id DESC LIMIT ?";
+    const char* behind_sql =
+        "SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), COALESCE(a.facebook_name, '') FROM "
+        "score s "
+        "JOIN account a ON a.id = s.account_id WHERE s.tournament_id = ? AND s.run_start = ? AND s.points <= "
+        "? AND "
+        "s.points >= ? AND (s.points < ? OR s.updated_at > ? OR (s.updated_at = ? AND s.account_id > ?)) "
+        "ORDER BY "
+        "s.points DESC, s.updated_at, s.account_id LIMIT ?";
+    Rows rows = ahead ? tx.exec(ahead_sql, {t.id, run_start, me.points, me.points, me.updated_at,
+                                            me.updated_at, account, std::int64_t{count}})
+                      : tx.exec(behind_sql, {t.id, run_start, me.points, t.threshold, me.points,
+                                             me.updated_at, me.updated_at, account, std::int64_t{count}});
+    std::vector<Entry> out;
+    for (const Row& r : rows) out.push_back({r.int_at(0), r.real_at(1), r.text_at(2), r.text_at(3)});
+    return out;
+}
+
+}  // namespace
+
+std::vector<Entry> ranked_ahead(Transaction& tx, const Tournament& t, std::int64_t run_start,
+                                std::int64_t account, const Standing& me, int count) {
+    return neighbours(tx, t, run_start, account, me, count, true);
+}
+
+std::vector<Entry> ranked_behind(Transaction& tx, const Tournament& t, std::int64_t run_start,
+                                 std::int64_t account, const Standing& me, int count) {
+    return neighbours(tx, t, run_start, account, me, count, false);
 }
 
 }  // namespace zel::server

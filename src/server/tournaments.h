@@ -47,7 +47,7 @@ CloseResult close_ended_runs(Transaction& tx, const Tournament& t, std::int64_t 
 CloseResult close_all_ended(Transaction& tx, std::int64_t now);
 
 // Adds points to a player's score in a run (creating it); `updated_at` orders ties (earlier first).
-void add_points(Transaction& tx, std::int64_t tournament, std::int64_t run_start, std::int64_t account,
+void add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
                 double points, std::int64_t now);
 
 struct Entry {
@@ -58,14 +58,18 @@ struct Entry {
 };
 
 struct Standing {
-    double points = 0;         // the player's, 0 without a score
+    double points = 0;  // the player's, 0 without a score
+    std::int64_t updated_at = 0;
     std::int64_t place = 0;    // 0 while below the threshold
     std::int64_t ranked = 0;   // players at or above the threshold
     std::int64_t players = 0;  // players with a score in the run
 };
 Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account);
-// The ranked entry at `place` (1 = first), if there is one.
-std::optional<Entry> entry_at(Transaction& tx, const Tournament& t, std::int64_t run_start,
-                              std::int64_t place);
+// The ranked players next to a ranked player, nearest first: up to `count` ahead of him and behind him.
+// Each is one short walk along the standings' index, however many play.
+std::vector<Entry> ranked_ahead(Transaction& tx, const Tournament& t, std::int64_t run_start,
+                                std::int64_t account, const Standing& me, int count);
+std::vector<Entry> ranked_behind(Transaction& tx, const Tournament& t, std::int64_t run_start,
+                                 std::int64_t account, const Standing& me, int count);
 
 }  // namespace zel::server

@@ -48,6 +48,11 @@ inline std::string temp_database(const std::string& name) {
     return path.string();
 }
 
+// What open_database() takes for a name temp_database() gave.
+inline std::string database_url(const std::string& name) {
+    return name.find("://") == std::string::npos ? "sqlite:" + name : name;
+}
+
 struct HttpAnswer {
     int status = 0;
     std::string body;
