@@ -5,11 +5,15 @@
 #include "app/zelvano/driver.h"
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/popup_commands.h"
+#include "app/zelvano/purchase_commands.h"
+#include "app/zelvano/push_commands.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/tournament_commands.h"
 #include "app/zelvano/wheel_commands.h"
 #include "client/server_link.h"
 #include "platform/ads/sandbox_ad_service.h"
+#include "platform/appstore/sandbox_app_store.h"
+#include "platform/push/sandbox_push_service.h"
 #include "services/sandbox_services.h"
 #include "tournament/sandbox_pictures.h"
 
@@ -29,6 +33,10 @@ std::string driver_help() {
     SandboxPictures pictures;
     add_tournament_commands(driver, world, pictures);
     add_wheel_commands(driver, world);
+    SandboxAppStore app_store;
+    add_purchase_commands(driver, world, app_store);
+    SandboxPushService push(world, calls);
+    add_push_commands(driver, push);
     ServerLink link;
     add_client_commands(driver, platform, link, nullptr, {});
     return driver.help();

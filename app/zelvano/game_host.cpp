@@ -18,6 +18,7 @@
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/popup_commands.h"
 #include "app/zelvano/purchase_commands.h"
+#include "app/zelvano/push_commands.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
 #include "app/zelvano/temp_profile.h"
@@ -130,6 +131,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_device_commands(driver, platform);
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);
+    add_push_commands(driver, session.push());
     add_tournament_commands(driver, session.world(), session.pictures());
     add_wheel_commands(driver, session.world());
     add_client_commands(driver, platform, session.link(), &network, server_db);

@@ -33,6 +33,8 @@
 #include "scenes/torneo_scene.h"
 #include "services/ads_media.h"
 #include "services/comparte.h"
+#include "services/one_signal_init.h"
+#include "settings/idioma.h"
 #include "settings/sonidos.h"
 #include "slots/btn_c.h"
 #include "slots/creator_slots.h"
@@ -225,7 +227,8 @@ void build_slot_scene(World& w) {
     auto& lobby = node(w, "LOBBY_GENERAL", nullptr).add<LOBBY_GENERAL_SLOT>();
     auto& sound = node(w, "SONIDO", nullptr).add<SONIDOS>();
     node(w, "IAP", nullptr).add<IAPP_CREATE>();
-    node(w, "ADS", nullptr).add<ADS_MEDIA>();  // kept across loads; a later copy gives way to it
+    node(w, "ADS", nullptr).add<ADS_MEDIA>();
+    node(w, "PUSH", nullptr).add<ONE_signal_init>();  // kept across loads; a later copy gives way to it
     auto& hub = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
     build_hud(w, hub);
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();

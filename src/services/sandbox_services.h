@@ -1,12 +1,9 @@
-// Our own stand-in for the push reminders on the desktop and headless: it does what the game asks at
-// once and records every call, so the driver and the tests can see them.
+// What the game asked of the sandbox device services, in order, so the driver and the tests can see it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "services/push_reminders.h"
 
 namespace zel {
 
@@ -19,15 +16,6 @@ public:
 
 private:
     std::vector<std::string> calls_;
-};
-
-class SandboxPush : public PushReminders {
-public:
-    explicit SandboxPush(ServiceCalls& log) : log_(log) {}
-    void enviarnotificacionAsync(const std::string& name, std::int64_t seconds) override;
-
-private:
-    ServiceCalls& log_;
 };
 
 }  // namespace zel

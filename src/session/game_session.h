@@ -19,6 +19,7 @@
 #include "engine/world.h"
 #include "lobby/slot_all_view.h"
 #include "platform/ads/sandbox_ad_service.h"
+#include "platform/push/sandbox_push_service.h"
 #include "services/sandbox_services.h"
 #include "state/pref_store.h"
 #include "state/start_steps.h"
@@ -72,6 +73,7 @@ public:
     // The sandbox device services (push reminders, rewarded videos) and what was asked of them.
     ServiceCalls& service_calls() { return calls_; }
     SandboxAdService& ads() { return ads_; }
+    SandboxPushService& push() { return push_; }
 
 private:
     // Declared before the world so they outlive it: its objects may still reach them while it goes.
@@ -80,7 +82,7 @@ private:
     OncePerRun started_;
     SlotAllView view_;
     ServiceCalls calls_;
-    SandboxPush push_{calls_};
+    SandboxPushService push_{world_, calls_};  // holds references only; the world is made below
     SandboxPictures pictures_;
     SandboxAdService ads_{world_};  // holds a reference only; the world is made below
     ServerLink link_;
