@@ -108,12 +108,13 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     // A headless run starts on the whole second: how far the machine's clock was into its second would
     // otherwise decide on which frame a countdown ticks, and a seed would not replay the same game.
     so.clock_start_fraction = 0;
+    // Made before the session so it outlives the world, whose purchase controller lets go of it last.
+    SandboxAppStore app_store(app_store_ledger(store_path));
     GameSession session(std::move(so));
     HeadlessPlatform platform(session.world(),
                               {static_cast<float>(options.width), static_cast<float>(options.height)});
     OffscreenScreens screens(options.assets);
     screens.attach(session.world());
-    SandboxAppStore app_store(app_store_ledger(store_path));
     session.world().set_service<AppStore>(&app_store);
     // Before the first scene, so its server client finds the server at its start.
     const std::filesystem::path server_db = server_database_beside(store_path);

@@ -20,6 +20,8 @@ int run_window(const Options& options) {
     if (store_path.has_parent_path()) std::filesystem::create_directories(store_path.parent_path(), ec);
     if (ec) std::cerr << "zelvano: cannot make " << store_path.parent_path() << ": " << ec.message() << '\n';
 
+    // Made before the session so it outlives the world, whose purchase controller lets go of it last.
+    SandboxAppStore app_store(app_store_ledger(store_path));
     GameSession session(session_options(options, store_path));
     sdl::WindowOptions window;
     window.width = options.width;
@@ -31,7 +33,6 @@ int run_window(const Options& options) {
         return 1;
     }
     WindowAudio audio(session.world());
-    SandboxAppStore app_store(app_store_ledger(store_path));
     session.world().set_service<AppStore>(&app_store);
     // Without an accelerometer the window's shape and two keys tell the game how the device is held.
     DesktopTilt tilt(session.world().input(), has_accelerometer());

@@ -49,7 +49,7 @@ const DateTime kNow = DateTime::from_civil({2026, 12, 25, 12, 0, 0});
 // One run of the game: a profile (on disk when given) and the sandbox store with its ledger file.
 struct GameRun {
     explicit GameRun(const std::string& profile = {}, const std::string& ledger = {})
-        : session(options(profile)), platform(session.world()), store(ledger) {
+        : store(ledger), session(options(profile)), platform(session.world()) {
         World& w = session.world();
         w.set_service<AppStore>(&store);
         w.register_scene("slot_all", [this](World& world) {
@@ -68,9 +68,9 @@ struct GameRun {
     std::int64_t balance() const { return read_balance(session.store()); }
     void frames(int n) { platform.run_frames(n); }
 
+    SandboxAppStore store;  // first: it outlives the world, whose purchase controller lets go of it last
     GameSession session;
     HeadlessPlatform platform;
-    SandboxAppStore store;
     RecordingReporter reporter;
     IAPP_CREATE* iap = nullptr;
 };
