@@ -361,6 +361,7 @@ void LOBBY_GENERAL_SLOT::cobrar_full() {
     if (!shown) {
         log_line("lobby: no video could be shown; the doubled bonus waits for one");
         if (ads) ads->LoadAd();
+        if (LOAD_CARTEL) LOAD_CARTEL->comprobarads();  // the popup counts down to the next video
     }
 }
 
@@ -393,7 +394,14 @@ bool LOBBY_GENERAL_SLOT::request_scene(const std::string& name) {
 }
 
 int LOBBY_GENERAL_SLOT::popup_on_screen() const {
-    return LOAD_CARTEL ? LOAD_CARTEL->EN_CARTEL : -1;
+    return LOAD_CARTEL ? LOAD_CARTEL->cargado : -1;
+}
+
+void LOBBY_GENERAL_SLOT::open_locked_popup() {
+    if (!LOAD_CARTEL) return;
+    // The popup reads this to show its locked-machine texts.
+    LOAD_CARTEL->LEVEL_UP_BLOCK = true;
+    LOAD_CARTEL->go_CARTELES(1, kPopupLocked);
 }
 
 void LOBBY_GENERAL_SLOT::set_camera(float x, float c) {
@@ -412,11 +420,15 @@ void LOBBY_GENERAL_SLOT::set_camera(float x, float c) {
 void LOBBY_GENERAL_SLOT::cargar_slot(int id_zoom, int idslots) {
     if (leaving_ || id_zoom < 1 || id_zoom > kMachines) return;
     if (!lobby::machine_open(idslots, NIVEL)) {
-        if (LOAD_CARTEL) LOAD_CARTEL->go_CARTELES(1, kPopupLocked);
+        open_locked_popup();
         return;
     }
     leaving_ = true;
     if (SCROLL) SCROLL->horizontal = false;
+    if (LOAD_CARTEL) {
+        LOAD_CARTEL->go_info(0, 3);
+        LOAD_CARTEL->go_info(0, 5);
+    }
     if (TORNEO_NEXT) TORNEO_NEXT->set_active(false);
     if (OPEN_ALL) OPEN_ALL->set_active(false);
     start_sequence([](LOBBY_GENERAL_SLOT* self, int zoom, int id) -> Sequence {
@@ -585,6 +597,11 @@ void LOBBY_GENERAL_SLOT::C_Down() {
 void LOBBY_GENERAL_SLOT::C_Up() {
     if (!pressed_) return;
     pressed_ = false;
+    // The press was a popup control's: the release is not the lobby's.
+    if (LOAD_CARTEL && LOAD_CARTEL->PANELES) {
+        LOAD_CARTEL->PANELES = false;
+        return;
+    }
     const Camera* cam = world().main_camera();
     if (!cam) return;
     const Vec2 at = camera_view(*cam, world().screen_size()).to_world(world().input().pointer_position());
@@ -598,7 +615,7 @@ void LOBBY_GENERAL_SLOT::C_Up() {
 void LOBBY_GENERAL_SLOT::C_short(const std::string& name) {
     const int popup = popup_on_screen();
     if (name == "COLLECT_BASIC" || name == "COLLECT_ADS") {
-        if (popup != kPopupBonus) return;
+        if (!LOAD_CARTEL || !LOAD_CARTEL->control_live(kPopupBonus)) return;
         if (name == "COLLECT_BASIC")
             cobrar_basic();
         else
@@ -617,7 +634,7 @@ void LOBBY_GENERAL_SLOT::C_short(const std::string& name) {
     } else if (name == "irarueda") {
         cargar_ruleta();
     } else if (name == "BLOCK") {
-        if (LOAD_CARTEL) LOAD_CARTEL->go_CARTELES(1, kPopupLocked);
+        open_locked_popup();
     } else if (name == "IR_LOBBY") {
         ir_lobby();
     }

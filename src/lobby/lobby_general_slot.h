@@ -155,7 +155,9 @@ private:
     void update_display_order();
     void lay_out_previews();
     bool request_scene(const std::string& name);
+    // The popup holding the popup manager's slot (sliding in, shown or sliding out), or -1.
     int popup_on_screen() const;
+    void open_locked_popup();
     void set_camera(float x, float c);
     Sequence zoom_into(int machine);
     Sequence scroll_to(int idslots);
