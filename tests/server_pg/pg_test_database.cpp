@@ -11,6 +11,13 @@
 
 #include "server/postgres/postgres_database.h"
 
+// libpqxx 6.4 leaves one libpq result unfreed when a connection breaks under it (the test of a broken
+// connection does that on purpose); the leak checker of the sanitized build is told so, for these
+// programs only.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpqxx-6.4.so\n";
+}
+
 namespace zel::server::testing {
 
 std::string cluster_url() {
