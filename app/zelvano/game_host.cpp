@@ -116,6 +116,12 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     OffscreenScreens screens(options.assets);
     screens.attach(session.world());
     session.world().set_service<AppStore>(&app_store);
+    // The store goes before the session: the purchase controller, destroyed with the world, must not
+    // find it then.
+    struct StoreUnset {
+        World& world;
+        ~StoreUnset() { world.set_service<AppStore>(nullptr); }
+    } store_unset{session.world()};
     // Before the first scene, so its server client finds the server at its start.
     const std::filesystem::path server_db = server_database_beside(store_path);
     GameNetwork network(session.link());
