@@ -1,9 +1,8 @@
 // The lobby face of "slot_all". The camera rests at (0, 1) with a half height of 5 (the zoom into a
 // card starts from there), so the portrait view spans y -4 to 6 and x -2.81 to 2.81. Top to bottom:
 // the neon sign (5.0 to 5.9), the HUD strip (4.0 to 4.8), the tournament banner (3.6), the strip of
-// machine cards (-0.6 to 3.3), the ticket and bonus buttons (-1.55) and the wheel entry between the
-// menu and level-panel buttons (-3.15). A card fills the zoomed view (x -1.46 to 1.46, y -1.05 to
-// 4.15), so the zoom ends on it before the machine comes up.
+// machine cards (-0.6 to 3.3), the ticket and bonus buttons (-1.55) and the wheel entry (-3.12). A card fills
+// the zoomed view (x -1.46 to 1.46, y -1.05 to 4.15), so the zoom ends on it before the machine comes up.
 #include "scenes/lobby_scene.h"
 
 #include <array>
@@ -225,13 +224,11 @@ void build_lobby(World& w, LOBBY_GENERAL_SLOT& lobby, GameObject& camera_object)
     lobby.T_1H = &caption(w, "T_1H", &bonus, {0.42f, 0, 0}, {1.6f, 1.1f}, 0.22f, 9);
     lobby.T_1H->text = "<neon_yellow>2H</neon_yellow>";
 
-    // The wheel entry, the menu and the level panel.
+    // The wheel entry (the menu and the level panel open from the HUD, as on a machine).
     GameObject& wheel = button(w, "irarueda", &root, {0, -3.12f, 0}, "wheel_entry", {2.3f, 1.15f}, 8);
     caption(w, "T_RUEDA", &wheel, {0.5f, 0.17f, 0}, {1.1f, 0.4f}, 0.24f, 9).text =
         "<neon_yellow>WHEEL</neon_yellow>";
     lobby.T_TICKETS = &caption(w, "T_TICKETS", &wheel, {0.5f, -0.2f, 0}, {1.1f, 0.4f}, 0.26f, 9);
-    button(w, "MENU", &root, {-2.05f, -3.12f, 0}, "btn_menu", {1.0f, 1.0f}, 8);
-    button(w, "INFO_NIVEL", &root, {2.05f, -3.12f, 0}, "btn_level", {1.0f, 1.0f}, 8);
 
     // The fade over everything (the lobby fades in from it and out through it into the wheel).
     GameObject& fade = node(w, "FADE_LOBBY", nullptr, {0, 1, -9.5f});
