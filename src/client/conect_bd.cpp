@@ -307,7 +307,12 @@ bool CONECT_BD::CARGAR_VALIDATOR(const std::string& code) {
         return false;
     }
     if (!store_) return false;
-    post(coupon_request(*store_, link_ ? link_->settings().pasw : "", code), AnswerOf::Other);
+    // Each try gets its own id: should the request reach the server twice (a kept connection that died
+    // before the answer is sent again by the transport), the second gets the first one's answer.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string attempt;
+    for (int i = 0; i < 16; ++i) attempt += kHex[world().random().range_int(0, 16)];
+    post(coupon_request(*store_, link_ ? link_->settings().pasw : "", code, attempt), AnswerOf::Other);
     return true;
 }
 

@@ -99,8 +99,9 @@ ServerRequest purchase_request(const PrefStore& store, std::string_view pasw, st
     return with_token(store, protocol::tier_log(v));
 }
 
-ServerRequest coupon_request(const PrefStore& store, std::string_view pasw, std::string_view code) {
-    return with_token(store, protocol::validator_code(code, pasw, id_user(store)));
+ServerRequest coupon_request(const PrefStore& store, std::string_view pasw, std::string_view code,
+                             std::string_view attempt) {
+    return with_token(store, protocol::validator_code(code, pasw, id_user(store), attempt));
 }
 
 ServerRequest facebook_link_request(const PrefStore& store, std::string_view pasw,

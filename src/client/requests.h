@@ -34,7 +34,9 @@ ServerRequest intent_request(const PrefStore& store, std::string_view pasw, std:
                              std::int32_t tier, std::int32_t tipo, std::int64_t valor);
 ServerRequest purchase_request(const PrefStore& store, std::string_view pasw, std::string_view market,
                                const Purchase& p);
-ServerRequest coupon_request(const PrefStore& store, std::string_view pasw, std::string_view code);
+// `attempt`: this try's id (hex), so a request that reaches the server twice is answered alike.
+ServerRequest coupon_request(const PrefStore& store, std::string_view pasw, std::string_view code,
+                             std::string_view attempt = {});
 ServerRequest facebook_link_request(const PrefStore& store, std::string_view pasw,
                                     const FacebookProfile& who);
 ServerRequest facebook_unlink_request(const PrefStore& store, std::string_view pasw);

@@ -80,9 +80,11 @@ Request tier_log(const PurchaseValues& v) {
     return {kTierLog, std::move(f)};
 }
 
-Request validator_code(std::string_view code, std::string_view pasw, std::int32_t id_user) {
+Request validator_code(std::string_view code, std::string_view pasw, std::int32_t id_user,
+                       std::string_view attempt) {
     Form f;
     f.add("CODE", std::string(code)).add("PASW", std::string(pasw)).add_int("ID_USER", id_user);
+    if (!attempt.empty()) f.add("ATTEMPT", std::string(attempt));
     return {kValidatorCode, std::move(f)};
 }
 

@@ -74,7 +74,10 @@ struct PurchaseValues {
 Request tier_log_intent(const PurchaseValues& v);  // purchase started; transaction and product not sent
 Request tier_log(const PurchaseValues& v);         // purchase confirmed by the store
 
-Request validator_code(std::string_view code, std::string_view pasw, std::int32_t id_user);
+// `attempt`: the game's id for this try at the code (hex), sent as "ATTEMPT" when not empty, so the server
+// answers a request that reached it twice as it did the first time.
+Request validator_code(std::string_view code, std::string_view pasw, std::int32_t id_user,
+                       std::string_view attempt = {});
 
 struct FacebookLinkValues {
     std::int32_t id_user = 0;

@@ -34,11 +34,23 @@ Answer validator_code(EndpointCall& call) {
     if (rows.empty()) return result(0, Wrong);
     std::int64_t kind = rows[0].int_at(0), amount = rows[0].int_at(1), expires = rows[0].int_at(2);
     if (call.now >= expires) return result(0, Expired);
+    const std::string attempt = call.field("ATTEMPT");
+    const bool attempt_ok =
+        !attempt.empty() && attempt.size() <= 32 &&
+        std::all_of(attempt.begin(), attempt.end(), [](unsigned char c) { return std::isxdigit(c); });
     tx.exec(
-        "INSERT INTO coupon_redemption (code, account_id, redeemed_at) VALUES (?, ?, ?) ON CONFLICT (code, "
-        "account_id) DO NOTHING",
-        {code, call.account, call.now});
-    if (tx.changes() != 1) return result(0, Used);
+        "INSERT INTO coupon_redemption (code, account_id, redeemed_at, attempt) VALUES (?, ?, ?, ?) ON "
+        "CONFLICT "
+        "(code, account_id) DO NOTHING",
+        {code, call.account, call.now, attempt_ok ? attempt : std::string()});
+    if (tx.changes() != 1) {
+        // The same try again (the request was sent twice): the answer it had the first time.
+        Rows first = tx.exec("SELECT attempt FROM coupon_redemption WHERE code = ? AND account_id = ?",
+                             {code, call.account});
+        if (attempt_ok && !first.empty() && first[0].text_at(0) == attempt)
+            return result(amount, static_cast<int>(kind));
+        return result(0, Used);
+    }
     tx.exec("UPDATE coupon SET uses = uses + 1 WHERE code = ? AND uses < max_uses", {code});
     if (tx.changes() != 1) {
         tx.exec("DELETE FROM coupon_redemption WHERE code = ? AND account_id = ?", {code, call.account});

@@ -274,8 +274,11 @@ TEST(ClientCoupons, OnlyPlainCodesAreSent) {
     EXPECT_TRUE(g.client->CARGAR_VALIDATOR("XMAS-2026"));
     ASSERT_EQ(g.transport.sent_to("validator_code.php"), 1u);
     const ServerRequest& r = g.transport.last_to("validator_code.php");
-    ASSERT_EQ(r.fields.size(), 3u);
+    // The three fields of the request, then this try's id so a request sent twice is answered alike.
+    ASSERT_EQ(r.fields.size(), 4u);
     EXPECT_EQ(r.fields[0], (std::pair<std::string, std::string>{"CODE", "XMAS-2026"}));
+    EXPECT_EQ(r.fields[3].first, "ATTEMPT");
+    EXPECT_EQ(r.fields[3].second.size(), 16u);
     g.transport.answer(R"({"CODE_VALOR":500,"CODE_OK":2})", "validator_code.php");
     g.frames(1);
     EXPECT_EQ(g.hooks.count("coupon 2 500"), 1);

@@ -62,6 +62,26 @@ TEST_F(CouponsTest, ResultsForWrongExpiredUsedAndEachKind) {
     }
 }
 
+TEST_F(CouponsTest, TheSameTrySentTwiceGetsItsFirstAnswerAndANewTryIsUsed) {
+    admin({"coupon", "add", "TWICE", "2", "750", "+3600", "100"});
+    Account a = create_account(server());
+    Account b = create_account(server());
+    const Fields first = {{"CODE", "TWICE"}, {"ATTEMPT", "0123456789abcdef"}};
+    EXPECT_EQ(post_as(server(), a, "validator_code.php", first)["CODE_OK"], 2);
+    // The transport sent the same request again: the reward is not lost to "already used".
+    Json again = post_as(server(), a, "validator_code.php", first);
+    EXPECT_EQ(again["CODE_OK"], 2);
+    EXPECT_EQ(again["CODE_VALOR"], 750);
+    // The player typing the code again, or another player replaying the first try's id.
+    EXPECT_EQ(post_as(server(), a, "validator_code.php", {{"CODE", "TWICE"}, {"ATTEMPT", "ffff"}})["CODE_OK"],
+              5);
+    EXPECT_EQ(post_as(server(), a, "validator_code.php", {{"CODE", "TWICE"}})["CODE_OK"], 5);
+    EXPECT_EQ(post_as(server(), b, "validator_code.php", first)["CODE_OK"], 2) << "b's own first try";
+    EXPECT_EQ(post_as(server(), b, "validator_code.php", {{"CODE", "TWICE"}, {"ATTEMPT", "x&y"}})["CODE_OK"],
+              5);
+    EXPECT_NE(admin({"coupon", "list"}).find("used 2/100"), std::string::npos) << "counted once each";
+}
+
 TEST_F(CouponsTest, RacingRedemptionsGiveOutNoMoreThanTheCouponsUses) {
     admin({"coupon", "add", "ONLYONE", "2", "1000", "+3600", "1"});
     admin({"coupon", "add", "THREE", "2", "1000", "+3600", "3"});
