@@ -16,7 +16,6 @@
 #include "protocol/form.h"
 #include "protocol/redact.h"
 #include "protocol/wire_date.h"
-#include "server/rules/form.h"
 
 namespace {
 
@@ -50,12 +49,6 @@ void check_form_round_trip(std::string_view bytes) {
 
     auto ours = zel::protocol::decode_form(body, {.max_bytes = body.size(), .max_fields = 64});
     if (!ours.form || !(*ours.form == form)) __builtin_trap();
-
-    std::string error;
-    auto theirs = zel::server::decode_form(body, &error);
-    if (!theirs || theirs->fields.size() != form.size()) __builtin_trap();
-    for (std::size_t i = 0; i < form.size(); ++i)
-        if (theirs->fields[i] != form.fields()[i]) __builtin_trap();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "scenes/celebration_scene.h"
 #include "scenes/client_scene.h"
 #include "scenes/hud_scene.h"
+#include "scenes/popup_scene.h"
 #include "scenes/ruleta_styles.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
@@ -225,6 +226,9 @@ void build_ruleta_scene(World& w) {
     wheel.TIRARCOINS = &coins;
     wheel.CARTEL_L = &popups;
     wheel.SONIDO = &sound;
+    // The wheel's popups (the offer of more spins when the tickets run out, and what the start asks
+    // for) over the wheel.
+    build_popups(w, popups, nullptr, &hud.object());
     wheel.MINIWIN = win_banner_template(w, "MINIWIN");
     // The hub swells by a fifth and settles back.
     wheel.curva = AnimationCurve{{0, 1, 0, 0}, {0.35f, 1.2f, 0, 0}, {1, 1, 0, 0}};

@@ -45,17 +45,19 @@ TEST(DriverWheel, TheLobbysWheelButtonEntersTheWheelWhichSpinsLeavesAndOwesWhatW
             "wheel state\n"  // 11
             "get V004 int\n"
             "get V1000 string\n"  // 13
+            "tap EXIT_ruleta\n"   // the offer of more spins once the tickets ran out
+            "wait 1\n"
             "tap EXIT\n"
             "wait 1\n"
-            "active EstoyEnRuleta\n"  // 16
+            "active EstoyEnRuleta\n"  // 18
             "wheel state\n"
             "wheel buy 10\n"
-            "get RULETA_PENDIENTE string\n"  // 19
+            "get RULETA_PENDIENTE string\n"  // 21
             "scene ruleta\n"
             "wait 9\n"
-            "wheel state\n"  // 22
+            "wheel state\n"  // 24
             "quit\n");
-    ASSERT_EQ(out.size(), 24u);
+    ASSERT_EQ(out.size(), 26u);
     EXPECT_EQ(out[6], "ok") << "the lobby's wheel button";
     EXPECT_EQ(out[8], "1");
     EXPECT_TRUE(has(out[11], "girando=false")) << out[11];
@@ -64,12 +66,13 @@ TEST(DriverWheel, TheLobbysWheelButtonEntersTheWheelWhichSpinsLeavesAndOwesWhatW
     EXPECT_EQ(out[12], "V004=0");
     const std::string prize = out[11].substr(out[11].find("last_prize=") + 11);
     EXPECT_EQ(out[13], "V1000=" + std::to_string(1000 + std::stoll(prize)));
-    EXPECT_EQ(out[16], "0");
-    EXPECT_EQ(out[17], "error: wheel: the wheel is not on screen");
-    EXPECT_EQ(out[19], "RULETA_PENDIENTE=10");
-    EXPECT_TRUE(has(out[22], "spins=1")) << out[22];
-    EXPECT_TRUE(has(out[22], "multi=120")) << out[22];
-    EXPECT_TRUE(has(out[22], "owed=-")) << out[22];
+    EXPECT_EQ(out[14], "ok") << "the offer of more spins was on screen";
+    EXPECT_EQ(out[18], "0");
+    EXPECT_EQ(out[19], "error: wheel: the wheel is not on screen");
+    EXPECT_EQ(out[21], "RULETA_PENDIENTE=10");
+    EXPECT_TRUE(has(out[24], "spins=1")) << out[24];
+    EXPECT_TRUE(has(out[24], "multi=120")) << out[24];
+    EXPECT_TRUE(has(out[24], "owed=-")) << out[24];
 }
 
 TEST(DriverWheel, ASpinBoughtInTheWheelAndConfirmedInTheLobbyIsPlayedOnTheNextVisit) {

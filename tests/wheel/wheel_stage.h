@@ -55,6 +55,9 @@ public:
         store().set(keys::V003, s.level);
         store().set(keys::V0021, 1);  // sound on, so effects are recorded
         store().set(keys::V0035, 1);  // and vibration
+        // A returning player: the privacy terms accepted, a start that asks for no start-up popup.
+        store().set(keys::AVISO, true);
+        store().set(keys::V0011, 3);
         if (s.before_start) s.before_start(store());
         if (s.open) open_wheel();
     }
