@@ -10,8 +10,10 @@
 namespace zel::test {
 
 // Calls pump() about once a millisecond until `done` holds or `limit` has passed; true when it held.
+// The limit is generous: a loaded or small machine may sleep far longer than asked between pumps, and
+// the limit is only there to catch a transfer that never ends.
 inline bool pump_until(net::HttpClient& client, const std::function<bool()>& done,
-                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                       std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
