@@ -8,6 +8,7 @@
 #include "app/zelvano/game_host.h"
 #include "app/zelvano/game_network.h"
 #include "app/zelvano/window_audio.h"
+#include "engine/app_quit.h"
 #include "platform/appstore/sandbox_app_store.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -33,6 +34,13 @@ int run_window(const Options& options) {
         return 1;
     }
     WindowAudio audio(session.world());
+    // Back with nothing left to close ends the game: the window closes.
+    struct WindowQuit : AppQuit {
+        explicit WindowQuit(sdl::SdlWindowPlatform& p) : platform(p) {}
+        void quit() override { platform.quit(); }
+        sdl::SdlWindowPlatform& platform;
+    } window_quit(platform);
+    session.world().set_service<AppQuit>(&window_quit);
     session.world().set_service<AppStore>(&app_store);
     // Without an accelerometer the window's shape and two keys tell the game how the device is held.
     DesktopTilt tilt(session.world().input(), has_accelerometer());

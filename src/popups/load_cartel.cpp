@@ -8,6 +8,7 @@
 
 #include "display/hub_general.h"
 #include "display/text_setters.h"
+#include "engine/app_quit.h"
 #include "engine/log.h"
 #include "engine/render_components.h"
 #include "engine/world.h"
@@ -344,7 +345,11 @@ bool LOAD_CARTEL::back_key() {
         if (busy) return true;
         quit_requested_ = true;
         log_line("popups: Back with nothing open: the game ends");
-        if (services.quit_app) services.quit_app();
+        if (services.quit_app) {
+            services.quit_app();
+        } else if (AppQuit* app = world().service<AppQuit>()) {
+            app->quit();
+        }
         return true;
     }
     back_answer_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/app_quit.h"
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -101,7 +102,11 @@ void LOAD_CARTEL::dispatch(const std::string& name) {
     } else if (name == "EXIT") {
         if (world().scene_name() == "lobby") {
             quit_requested_ = true;
-            if (services.quit_app) services.quit_app();
+            if (services.quit_app) {
+                services.quit_app();
+            } else if (AppQuit* app = world().service<AppQuit>()) {
+                app->quit();
+            }
         } else if (world().scene_name() == "slot_all" && SLOT_C && SLOT_C.release_spin_hold) {
             SLOT_C.release_spin_hold();
         }

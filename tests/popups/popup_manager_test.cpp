@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/app_quit.h"
 #include "engine/collider.h"
 #include "engine/draw_list.h"
 #include "popups/load_cartel.h"
@@ -116,9 +117,15 @@ TEST(PopupManager, BackClosesThePopupThenTheLevelPanelThenTheMenuAndEndsTheGameO
         {"a spin in play", -1, false, false, true, -1, false, false, false},
         {"nothing open", -1, false, false, false, -1, false, false, true},
     };
+    struct CountingQuit : AppQuit {
+        void quit() override { ++calls; }
+        int calls = 0;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Popups p;
+        CountingQuit app;  // the window, which closes when the game ends
+        p.platform.world().set_service<AppQuit>(&app);
         if (c.level_panel) p.m().go_info(1, LOAD_CARTEL::kLevelPanel);
         if (c.menu) p.m().go_info(1, LOAD_CARTEL::kMenu);
         if (c.popup != -1) p.m().go_CARTELES(1, c.popup);
@@ -137,6 +144,8 @@ TEST(PopupManager, BackClosesThePopupThenTheLevelPanelThenTheMenuAndEndsTheGameO
         EXPECT_EQ(p.m().EN_INFO, c.level_panel_after);
         EXPECT_EQ(p.m().EN_MENU, c.menu_after);
         EXPECT_EQ(p.m().quit_requested(), c.quits);
+        EXPECT_EQ(app.calls, c.quits ? 1 : 0);
+        p.platform.world().set_service<AppQuit>(nullptr);
     }
 }
 
