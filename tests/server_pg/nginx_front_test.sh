@@ -111,8 +111,11 @@ code=$(secure -o /dev/null -w '%{http_code}' -d x=1 "$front/admin")
 # One backend gone: the other answers everything.
 kill "$pid1"
 wait "$pid1" 2>/dev/null || true
+# A request already written on a kept connection to the dead one is not sent elsewhere (it is a POST),
+# so the game's next try of the same numbered upload is what gets through, as the ranking loop does.
 for seq in 2 3 4 5; do
-  answer=$(rank "$seq")
+  answer=$(rank "$seq" || true)
+  echo "$answer" | grep -q '"acceso"' || answer=$(rank "$seq" || true)
   echo "$answer" | grep -q '"acceso"' || fail "with one backend down, upload $seq answered: $answer"
 done
 echo "ok: nginx on $port in front of $port1 and $port2"
