@@ -5,6 +5,7 @@
 #include "engine/collider.h"
 #include "engine/styled_text.h"
 #include "scenes/scene_kit.h"
+#include "scenes/text_style.h"
 
 namespace zel {
 namespace {
@@ -14,20 +15,11 @@ using scene::node;
 constexpr const char* kSheet = "ads";
 constexpr int kOrder = 9000;  // over every screen and popup
 
-TextStyle plain(Color fill, float size) {
-    TextStyle s;
-    s.font = "sans-bold";
-    s.color = fill;
-    s.size = size;
-    s.outline = {0.05f, 0.02f, 0.1f, 1};
-    s.outline_width = 0.05f;
-    return s;
-}
-
 void fill_ad_styles(StyleTable& t) {
-    t.set("default", plain({1, 1, 1, 1}, 1));
-    t.set("title", plain({1, 0.92f, 0.35f, 1}, 1));
-    t.set("dim", plain({0.75f, 0.75f, 0.85f, 1}, 0.7f));
+    const Color outline{0.05f, 0.02f, 0.1f, 1};
+    t.set("default", scene::style({1, 1, 1, 1}, 1, outline, 0.05f));
+    t.set("title", scene::style({1, 0.92f, 0.35f, 1}, 1, outline, 0.05f));
+    t.set("dim", scene::style({0.75f, 0.75f, 0.85f, 1}, 0.7f, outline, 0.05f));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "lobby/rules/lobby_rules.h"
 #include "lobby/scroll_strip.h"
 #include "scenes/scene_kit.h"
+#include "scenes/text_style.h"
 #include "settings/orientacion.h"
 #include "slots/rules/machine_catalogue.h"
 
@@ -41,16 +42,7 @@ TextBox& caption(World& w, const std::string& name, GameObject* parent, Vec3 at,
     return scene::text(w, "lobby", name, parent, at, box, scale, order);
 }
 
-TextStyle style(Color color, float size, Color outline, float outline_width, bool bold = true) {
-    TextStyle s;
-    s.font = bold ? "sans-bold" : "sans";
-    s.bold = bold;
-    s.color = color;
-    s.size = size;
-    s.outline = outline;
-    s.outline_width = outline_width;
-    return s;
-}
+using scene::style;
 
 void fill_lobby_styles(StyleTable& t) {
     const Color dark{0.08f, 0.02f, 0.12f, 1};

@@ -11,6 +11,7 @@
 #include "engine/styled_text.h"
 #include "popups/load_cartel.h"
 #include "scenes/scene_kit.h"
+#include "scenes/text_style.h"
 #include "settings/idioma.h"
 
 namespace zel {
@@ -26,15 +27,7 @@ constexpr int kMenuOrder = 36, kSideButton = 40;
 constexpr Vec2 kBig{4.9f, 6.2f}, kSmall{4.7f, 3.6f};
 constexpr Vec2 kWide{2.6f, 0.82f}, kNarrow{2.0f, 0.7f};
 
-TextStyle style(Color color, Color outline, float outline_width, bool bold = true) {
-    TextStyle s;
-    s.font = bold ? "sans-bold" : "sans";
-    s.bold = bold;
-    s.color = color;
-    s.outline = outline;
-    s.outline_width = outline_width;
-    return s;
-}
+using scene::style;
 
 void fill_popup_styles(StyleTable& t) {
     const Color night{0.08f, 0.02f, 0.14f, 1};

@@ -1,20 +1,12 @@
 #include "scenes/ruleta_styles.h"
 
 #include "engine/styled_text.h"
+#include "scenes/text_style.h"
 
 namespace zel {
 namespace {
 
-TextStyle style(Color color, float size, Color outline, float outline_width) {
-    TextStyle s;
-    s.font = "sans-bold";
-    s.bold = true;
-    s.color = color;
-    s.size = size;
-    s.outline = outline;
-    s.outline_width = outline_width;
-    return s;
-}
+using scene::style;
 
 void fill_ruleta_styles(StyleTable& t) {
     const Color dark{0.1f, 0.02f, 0.12f, 1};

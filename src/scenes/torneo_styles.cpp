@@ -1,19 +1,12 @@
 #include "scenes/torneo_styles.h"
 
 #include "engine/styled_text.h"
+#include "scenes/text_style.h"
 
 namespace zel {
 namespace {
 
-TextStyle style(Color color, Color outline, float outline_width, bool bold = true) {
-    TextStyle s;
-    s.font = bold ? "sans-bold" : "sans";
-    s.bold = bold;
-    s.color = color;
-    s.outline = outline;
-    s.outline_width = outline_width;
-    return s;
-}
+using scene::style;
 
 void fill_torneo_styles(StyleTable& t) {
     const Color dark{0.07f, 0.02f, 0.12f, 1};
