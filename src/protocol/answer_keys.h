@@ -22,5 +22,13 @@ inline constexpr std::string_view kDataRenew = "DATA_RENEW";
 // A completed purchase recorded now, or one the server already had; the value is the transaction id.
 inline constexpr std::string_view kPurchaseOk = "PURCHASE_OK";
 inline constexpr std::string_view kPurchaseSeen = "PURCHASE_SEEN";
+// A push reward: its coins and wheel tickets, then the claim id, marked as paid now ("PUSH_CLAIM_OK",
+// also to the same try sent again) or paid before to another try ("PUSH_CLAIM_SEEN": pay nothing).
+inline constexpr std::string_view kPushCash = "PUSH_CASH";
+inline constexpr std::string_view kPushTickets = "PUSH_TICKETS";
+inline constexpr std::string_view kPushClaimOk = "PUSH_CLAIM_OK";
+inline constexpr std::string_view kPushClaimSeen = "PUSH_CLAIM_SEEN";
+// The push id the server now holds for the account.
+inline constexpr std::string_view kPushId = "PUSH_ID";
 
 }  // namespace zel::protocol::key

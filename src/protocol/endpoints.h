@@ -17,10 +17,14 @@ inline constexpr std::string_view kValidatorCode = "validator_code.php";
 inline constexpr std::string_view kUserFace = "user_face2.php";
 inline constexpr std::string_view kShareFacebook = "v3_share_facebook.php";
 inline constexpr std::string_view kGiftSend = "gift_send.php";
+// The reward of an opened push notification, asked for by the claim id it carried.
+inline constexpr std::string_view kPushClaim = "push_claim.php";
+// The device's push id, for an account made before the device had one.
+inline constexpr std::string_view kPushId = "push_id.php";
 
-inline constexpr std::string_view kAllEndpoints[] = {kUserIni,   kUserPaid,      kNewData, kUserRank,
-                                                     kTestDebug, kTierLogIntent, kTierLog, kValidatorCode,
-                                                     kUserFace,  kShareFacebook, kGiftSend};
+inline constexpr std::string_view kAllEndpoints[] = {
+    kUserIni,       kUserPaid, kNewData,       kUserRank, kTestDebug, kTierLogIntent, kTierLog,
+    kValidatorCode, kUserFace, kShareFacebook, kGiftSend, kPushClaim, kPushId};
 
 // Every request after account creation carries the token here; never in a URL, a form or a log.
 inline constexpr std::string_view kTokenHeader = "X-Zelvano-Token";

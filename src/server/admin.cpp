@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/push_claims.h"
 #include "server/rules/iso_time.h"
 #include "server/rules/numbers.h"
 #include "server/rules/prize_table.h"
@@ -228,18 +229,47 @@ std::string run(Transaction& tx, const Args& a) {
                     {account, text, now});
         return "restore " + id.at(0).text_at(0) + " for account " + std::to_string(account);
     }
+    if (what == "push") {
+        if (sub() == "reward") {
+            std::int64_t account = integer(a, 2, "account", 1, INT64_MAX);
+            std::int64_t cash = integer(a, 3, "coins", 0, 1'000'000'000'000);
+            std::int64_t tickets = integer(a, 4, "wheel tickets", 0, 1000);
+            if (cash == 0 && tickets == 0) throw Bad{"a reward of no coins and no tickets"};
+            if (tx.exec("SELECT id FROM account WHERE id = ?", {account}).empty()) {
+                throw Bad{"no account " + std::to_string(account)};
+            }
+            const std::string id = add_push_claim(tx, account, cash, tickets, now);
+            // What the campaign's notification carries: the id; the amounts only for the text shown.
+            return "push claim " + id + " for account " + std::to_string(account) + " payload CLAIM=" + id +
+                   " ADDCASH=" + std::to_string(cash) + " ADDTICKET=" + std::to_string(tickets);
+        }
+        if (sub() == "list") {
+            std::int64_t account = integer(a, 2, "account", 1, INT64_MAX);
+            std::string out;
+            for (const Row& r :
+                 tx.exec("SELECT id, cash, tickets, paid_at FROM push_claim WHERE account_id = ? "
+                         "ORDER BY created_at, id",
+                         {account})) {
+                if (!out.empty()) out += "; ";
+                out += r.text_at(0) + " cash " + r.text_at(1) + " tickets " + r.text_at(2) +
+                       (r.is_null(3) ? " open" : " paid " + format_iso_utc(r.int_at(3)));
+            }
+            return out.empty() ? "no push claims" : out;
+        }
+        throw Bad{"push reward ACCOUNT CASH TICKETS | push list ACCOUNT"};
+    }
     if (what == "account") {
         if (sub() != "show") throw Bad{"account show ID"};
         std::int64_t account = integer(a, 2, "account", 1, INT64_MAX);
         Rows r = tx.exec(
             "SELECT coins, level, exp, COALESCE(facebook_id, '-'), rank_seq, (SELECT COALESCE(SUM(tier), 0) "
             "FROM "
-            "purchase WHERE account_id = account.id) FROM account WHERE id = ?",
+            "purchase WHERE account_id = account.id), COALESCE(onesignal_id, '-') FROM account WHERE id = ?",
             {account});
         if (r.empty()) throw Bad{"no account " + std::to_string(account)};
         return "account " + std::to_string(account) + " coins " + r[0].text_at(0) + " level " +
                r[0].text_at(1) + " exp " + r[0].text_at(2) + " facebook " + r[0].text_at(3) + " seq " +
-               r[0].text_at(4) + " paid " + r[0].text_at(5);
+               r[0].text_at(4) + " paid " + r[0].text_at(5) + " push " + r[0].text_at(6);
     }
     throw Bad{"unknown command \"" + what + "\" (see --help)"};
 }
@@ -266,7 +296,10 @@ const std::string& admin_help() {
         "offer set TIPO DESCUENTO                the running offer\n"
         "symbols set VERSION M1=TABLE ...        symbol tables sent to games holding an older version\n"
         "restore set ACCOUNT TEXT                values (KEY-VALUE-TYPE#...) the game applies once\n"
-        "account show ID                         an account's figures\n";
+        "account show ID                         an account's figures\n"
+        "push reward ACCOUNT CASH TICKETS        a reward for a push campaign: prints its claim id and the\n"
+        "                                        notification's data; the game pays it once, when opened\n"
+        "push list ACCOUNT                       an account's push rewards, open or paid\n";
     return text;
 }
 

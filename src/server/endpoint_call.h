@@ -56,6 +56,8 @@ Answer validator_code(EndpointCall& call);
 Answer user_face(EndpointCall& call);
 Answer share_facebook(EndpointCall& call);
 Answer gift_send(EndpointCall& call);
+Answer push_claim(EndpointCall& call);
+Answer push_id(EndpointCall& call);
 
 // Shared by answers: the server's date and the maintenance switch.
 void add_hoy(Answer& answer, std::int64_t now);

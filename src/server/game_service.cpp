@@ -34,6 +34,8 @@ const Route routes[] = {
     {protocol::kUserFace, user_face, true, TransactionMode::ReadWrite},
     {protocol::kShareFacebook, share_facebook, true, TransactionMode::ReadWrite},
     {protocol::kGiftSend, gift_send, true, TransactionMode::ReadWrite},
+    {protocol::kPushClaim, push_claim, true, TransactionMode::ReadWrite},
+    {protocol::kPushId, push_id, true, TransactionMode::ReadWrite},
 };
 
 const Route* find_route(std::string_view endpoint) {

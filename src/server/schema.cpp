@@ -82,6 +82,17 @@ std::vector<std::string> run_counts(const std::string& big) {
     };
 }
 
+// Rewards an operator sends in a push campaign: the notification carries only the claim's id, the
+// server pays it once to the account it was made for.
+std::vector<std::string> push_claims(const std::string& big) {
+    return {
+        "CREATE TABLE push_claim (id TEXT PRIMARY KEY, account_id " + big +
+            " NOT NULL REFERENCES account(id), cash " + big + " NOT NULL, tickets " + big +
+            " NOT NULL, created_at " + big + " NOT NULL, paid_at " + big + ", attempt TEXT)",
+        "CREATE INDEX push_claim_account ON push_claim (account_id, created_at)",
+    };
+}
+
 }  // namespace
 
 const std::vector<Migration>& server_migrations() {
@@ -92,6 +103,7 @@ const std::vector<Migration>& server_migrations() {
         // The game's own id for each try at a code, so a request sent twice (a connection that died
         // before the answer) gets its first answer again instead of "already used".
         {3, {"ALTER TABLE coupon_redemption ADD COLUMN attempt TEXT"}, {}},
+        {4, push_claims("INTEGER"), push_claims("BIGINT")},
     };
     return steps;
 }
