@@ -36,7 +36,7 @@ std::string driver_help() {
     SandboxAppStore app_store;
     add_purchase_commands(driver, world, app_store);
     SandboxPushService push(world, calls);
-    add_push_commands(driver, push);
+    add_push_commands(driver, push, store);
     ServerLink link;
     add_client_commands(driver, platform, link, nullptr, {});
     return driver.help();

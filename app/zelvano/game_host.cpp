@@ -138,7 +138,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_device_commands(driver, platform);
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);
-    add_push_commands(driver, session.push());
+    add_push_commands(driver, session.push(), session.store());
     add_tournament_commands(driver, session.world(), session.pictures());
     add_wheel_commands(driver, session.world());
     add_client_commands(driver, platform, session.link(), &network, server_db);

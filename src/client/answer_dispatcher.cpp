@@ -7,6 +7,7 @@
 
 #include "client/server_restore.h"
 #include "engine/log.h"
+#include "protocol/answer_value.h"
 #include "protocol/wire_date.h"
 #include "state/keys.h"
 
@@ -68,6 +69,7 @@ bool AnswerDispatcher::dispatch(std::string_view body, AnswerOf from) {
 
 void AnswerDispatcher::accessData(const AnswerJson& answer, AnswerOf from) {
     token_allowed_ = false;
+    push_cash_ = push_tickets_ = 0;
     walk(answer, from);
     token_allowed_ = false;
     if (restore_cover_) {
@@ -96,6 +98,7 @@ bool AnswerDispatcher::apply_key(const AnswerJson& value, std::string_view key, 
     if (key.starts_with("TORNEO") || key == "NAME_TORNEO") return apply_tournament_key(value, key);
     if (key.starts_with("MSG_")) return apply_message_key(value, key);
     if (key == "ID_USER" || key == "TOKEN") return apply_account_key(value, key, from);
+    if (key.starts_with("PUSH_")) return apply_push_key(value, key, from);
 
     if (key == "RANKOK") {
         redraw_panel();
@@ -361,6 +364,40 @@ bool AnswerDispatcher::apply_account_key(const AnswerJson& value, std::string_vi
         return false;
     }
     store_.set(keys::TOKEN_USER, *v);
+    return true;
+}
+
+bool AnswerDispatcher::apply_push_key(const AnswerJson& value, std::string_view key, AnswerOf from) {
+    if (key == "PUSH_ID") {
+        auto v = answer_text(value, key, 129);
+        if (!v) return false;
+        // The server holds the id this device has: it need not be sent again.
+        if (*v == store_.get(keys::ONESIGNAL)) store_.set(keys::ONESIGNAL_SENT, *v);
+        return true;
+    }
+    const bool amount = key == "PUSH_CASH" || key == "PUSH_TICKETS";
+    const bool mark = key == "PUSH_CLAIM_OK" || key == "PUSH_CLAIM_SEEN";
+    if (!amount && !mark) return true;
+    // Only the answer to a claim pays one; the amounts of a stray answer are never read.
+    if (from != AnswerOf::PushClaim) return true;
+    if (amount) {
+        const protocol::Checked<std::int64_t> v = protocol::read_number_int64(value);
+        if (!v || *v < 0) {
+            log_line("server answer: \"" + std::string(key) + "\" ignored: not a whole number of 0 or more");
+            (key == "PUSH_CASH" ? push_cash_ : push_tickets_) = 0;
+            return false;
+        }
+        (key == "PUSH_CASH" ? push_cash_ : push_tickets_) = *v;
+        return true;
+    }
+    auto v = answer_text(value, key, 65);
+    if (!v) return false;
+    if (!plain_id(*v, 64)) {
+        log_line("server answer: \"" + std::string(key) + "\" ignored: not a claim id");
+        return false;
+    }
+    if (push_claim_) push_claim_(*v, push_cash_, push_tickets_, key == "PUSH_CLAIM_OK");
+    push_cash_ = push_tickets_ = 0;
     return true;
 }
 

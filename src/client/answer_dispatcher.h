@@ -22,7 +22,7 @@
 namespace zel {
 
 // Which request an answer belongs to, where that changes what it may do.
-enum class AnswerOf { Other, AccountCreation, RankUpload, PurchaseReport };
+enum class AnswerOf { Other, AccountCreation, RankUpload, PurchaseReport, PushClaim };
 
 class AnswerDispatcher {
 public:
@@ -31,6 +31,11 @@ public:
     void set_panel(TORNEO_RANKING* panel) { panel_ = panel; }
     // Told of every purchase the server acknowledged ("PURCHASE_OK" or "PURCHASE_SEEN").
     void set_purchase_ack(std::function<void(const std::string& transaction)> ack) { ack_ = std::move(ack); }
+    // Told of a push claim's answer: the coins and tickets it is worth and whether it is to be paid now
+    // (false: it was paid to another try). Only answers to a claim carry it.
+    using PushClaimAnswer =
+        std::function<void(const std::string& claim, std::int64_t cash, std::int64_t tickets, bool pay)>;
+    void set_push_claim(PushClaimAnswer told) { push_claim_ = std::move(told); }
 
     // Parses an answer body and walks it. False, with a diagnostic line and nothing changed, when the body
     // is not one JSON value, or is too large or nested too deeply.
@@ -65,6 +70,7 @@ private:
     bool apply_tournament_key(const AnswerJson& value, std::string_view key);
     bool apply_message_key(const AnswerJson& value, std::string_view key);
     bool apply_account_key(const AnswerJson& value, std::string_view key, AnswerOf from);
+    bool apply_push_key(const AnswerJson& value, std::string_view key, AnswerOf from);
     void redraw_panel();
     void refused() { ++outcome_.keys_refused; }
 
@@ -72,6 +78,8 @@ private:
     ClientHooks& hooks_;
     TORNEO_RANKING* panel_ = nullptr;
     std::function<void(const std::string&)> ack_;
+    PushClaimAnswer push_claim_;
+    std::int64_t push_cash_ = 0, push_tickets_ = 0;  // of the claim this answer names next
     Outcome outcome_;
     bool restore_cover_ = false;
     bool token_allowed_ = false;  // "TOKEN" follows the "ID_USER" just taken

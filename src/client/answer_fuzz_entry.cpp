@@ -17,9 +17,10 @@ int fuzz_answer(std::string_view answer, ClientHooks* hooks) {
     AnswerDispatcher d(store, hooks ? *hooks : none);
     d.set_panel(&panel);
     d.set_purchase_ack([](const std::string&) {});
+    d.set_push_claim([](const std::string&, std::int64_t, std::int64_t, bool) {});
     int refused = 0;
-    for (AnswerOf from :
-         {AnswerOf::AccountCreation, AnswerOf::RankUpload, AnswerOf::PurchaseReport, AnswerOf::Other}) {
+    for (AnswerOf from : {AnswerOf::AccountCreation, AnswerOf::RankUpload, AnswerOf::PurchaseReport,
+                          AnswerOf::PushClaim, AnswerOf::Other}) {
         d.dispatch(answer, from);
         refused += d.outcome().keys_refused;
     }

@@ -26,19 +26,6 @@ constexpr std::size_t kInstallIdDigits = 32;
 constexpr std::size_t kMaxSharePost = 128;
 constexpr double kOutboxIdlePoll = 5;
 
-// Waits until a post has ended. A named awaiter whose predicate holds a plain pointer (the caller keeps
-// the state alive): the compiler destroys a temporary awaiter of a co_await twice, which would free a
-// captured shared pointer's state early.
-struct Answered {
-    const bool* done;
-    bool await_ready() const noexcept { return *done; }
-    void await_suspend(std::coroutine_handle<> h) const {
-        WaitUntil until{[d = done] { return *d; }};
-        until.await_suspend(h);
-    }
-    void await_resume() const noexcept {}
-};
-
 std::string new_install_id() {
     // Not the game's stream: an install id must differ between devices that replay the same seed.
     std::random_device rd;
@@ -76,6 +63,8 @@ void CONECT_BD::start() {
     dispatcher_->set_purchase_ack([this](const std::string& tx) {
         if (PurchaseOutbox(*store_).remove(tx)) log_line("purchase " + tx + " acknowledged by the server");
     });
+    dispatcher_->set_push_claim([this](const std::string& claim, std::int64_t cash, std::int64_t tickets,
+                                       bool pay) { on_push_claim_answer(claim, cash, tickets, pay); });
     if (link_) pauses_seen_ = link_->pauses();
 
     if (OncePerRun* once = world().service<OncePerRun>()) {
@@ -90,6 +79,7 @@ void CONECT_BD::start() {
     CARGARCOSAS();
     if (!store_->has(keys::V0040)) CARGARPAID();
     outbox_ = start_sequence(outbox_loop());
+    push_ = start_sequence(push_loop());
 }
 
 void CONECT_BD::update() {

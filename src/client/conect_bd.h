@@ -2,11 +2,13 @@
 // again with every scene load: it does the once-per-run start bookkeeping, creates the player's account,
 // keeps the server told of coins, level, experience and tournament points, reports purchases through a
 // stored outbox, validates coupons, links and unlinks Facebook, reports shares and uploads the machine
-// statistics. Every request is a timed sequence that never waits for the network inside a frame; answers
-// go through the answer dispatcher. Whatever number of times the game is paused, there is one ranking
-// loop, one statistics loop and one account creation at a time.
+// statistics, asks the server for the rewards of opened push notifications and gives it the device's
+// push id when the account was made without one. Every request is a timed sequence that never waits for the
+// network inside a frame; answers go through the answer dispatcher. Whatever number of times the game is
+// paused, there is one ranking loop, one statistics loop and one account creation at a time.
 #pragma once
 
+#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -66,6 +68,7 @@ public:
     bool ranking_loop_running() const { return ranking_.running(); }
     bool stats_loop_running() const { return stats_.running(); }
     bool account_creation_running() const { return creating_.running(); }
+    bool push_loop_running() const { return push_.running(); }
 
     // Wired by the scene.
     ClientHooks* hooks = nullptr;  // none: every call-out does nothing
@@ -73,6 +76,18 @@ public:
     std::string MARKET = "GPLAY";  // the store channel of the build
 
 private:
+    // Waits until a post has ended. A named awaiter whose predicate holds a plain pointer (the caller
+    // keeps the state alive): the compiler destroys a temporary awaiter of a co_await twice, which would
+    // free a captured shared pointer's state early.
+    struct Answered {
+        const bool* done;
+        bool await_ready() const noexcept { return *done; }
+        void await_suspend(std::coroutine_handle<> h) const {
+            WaitUntil until{[d = done] { return *d; }};
+            until.await_suspend(h);
+        }
+        void await_resume() const noexcept {}
+    };
     struct Pending {
         bool sent = false;  // false when nothing went out (offline, or no account yet)
         bool done = false;
@@ -88,6 +103,9 @@ private:
     Sequence ranking_loop();
     Sequence stats_loop();
     Sequence outbox_loop();
+    // Push: the waiting reward claims and the push id (conect_bd_push.cpp).
+    Sequence push_loop();
+    void on_push_claim_answer(const std::string& claim, std::int64_t cash, std::int64_t tickets, bool pay);
     double backoff(int failures);
     bool online() const;
 
@@ -95,7 +113,7 @@ private:
     PrefStore* store_ = nullptr;
     std::optional<AnswerDispatcher> dispatcher_;
     std::vector<std::uint64_t> in_flight_;
-    SequenceHandle creating_, ranking_, stats_, outbox_;
+    SequenceHandle creating_, ranking_, stats_, outbox_, push_;
     std::uint64_t pauses_seen_ = 0;
     bool outbox_kick_ = false;
     bool creation_tried_ = false;

@@ -123,4 +123,13 @@ ServerRequest share_request(const PrefStore& store, std::string_view pasw, std::
     return with_token(store, protocol::share_facebook(id_user(store), pasw, post));
 }
 
+ServerRequest push_claim_request(const PrefStore& store, std::string_view pasw, std::string_view claim,
+                                 std::string_view attempt) {
+    return with_token(store, protocol::push_claim(id_user(store), pasw, claim, attempt));
+}
+
+ServerRequest push_id_request(const PrefStore& store, std::string_view pasw) {
+    return with_token(store, protocol::push_id(id_user(store), pasw, store.get(keys::ONESIGNAL)));
+}
+
 }  // namespace zel

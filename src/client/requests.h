@@ -42,6 +42,10 @@ ServerRequest facebook_link_request(const PrefStore& store, std::string_view pas
 ServerRequest facebook_unlink_request(const PrefStore& store, std::string_view pasw);
 ServerRequest share_request(const PrefStore& store, std::string_view pasw, std::string_view post);
 
+ServerRequest push_claim_request(const PrefStore& store, std::string_view pasw, std::string_view claim,
+                                 std::string_view attempt);
+ServerRequest push_id_request(const PrefStore& store, std::string_view pasw);
+
 // The ranking upload's number: "RANK_SEQ", or 1 when there is none yet.
 std::int32_t rank_seq(const PrefStore& store);
 

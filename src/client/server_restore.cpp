@@ -28,7 +28,10 @@ const keys::KeyInfo* known_key(std::string_view name) {
 
 bool client_owned(std::string_view name) {
     return name == keys::TOKEN_USER.name() || name == keys::INSTALL_ID.name() ||
-           name == keys::RANK_SEQ.name() || name == keys::PURCHASE_OUTBOX.name();
+           name == keys::RANK_SEQ.name() || name == keys::PURCHASE_OUTBOX.name() ||
+           // A restore that emptied the paid claims would let an old notification pay again.
+           name == keys::PUSH_CLAIMS_OUT.name() || name == keys::PUSH_CLAIMS_PAID.name() ||
+           name == keys::ONESIGNAL_SENT.name();
 }
 
 int weight_table_machine(std::string_view name) {

@@ -121,4 +121,20 @@ Request gift_send(std::int32_t id_user, const std::vector<std::string>& ids, std
     return {kGiftSend, std::move(f)};
 }
 
+Request push_claim(std::int32_t id_user, std::string_view pasw, std::string_view claim,
+                   std::string_view attempt) {
+    Form f;
+    f.add_int("ID_USER", id_user)
+        .add("PASW", std::string(pasw))
+        .add("CLAIM", std::string(claim))
+        .add("ATTEMPT", std::string(attempt));
+    return {kPushClaim, std::move(f)};
+}
+
+Request push_id(std::int32_t id_user, std::string_view pasw, std::string_view onesignal) {
+    Form f;
+    f.add_int("ID_USER", id_user).add("PASW", std::string(pasw)).add("ID_ONESIGNAL", std::string(onesignal));
+    return {kPushId, std::move(f)};
+}
+
 }  // namespace zel::protocol

@@ -94,4 +94,11 @@ Request share_facebook(std::int32_t id_user, std::string_view pasw, std::string_
 // The friends' ids travel in one field, joined by ",".
 Request gift_send(std::int32_t id_user, const std::vector<std::string>& ids, std::string_view pasw);
 
+// The reward of an opened push notification: its claim id and this try's id (hex), so a request that
+// reached the server twice is answered alike.
+Request push_claim(std::int32_t id_user, std::string_view pasw, std::string_view claim,
+                   std::string_view attempt);
+// The device's push id, for an account the server holds without one (or with an older one).
+Request push_id(std::int32_t id_user, std::string_view pasw, std::string_view onesignal);
+
 }  // namespace zel::protocol

@@ -5,7 +5,6 @@
 #include "engine/world.h"
 #include "services/push_claims.h"
 #include "services/rules/push_rules.h"
-#include "state/balance.h"
 #include "state/keys.h"
 #include "state/pref_store.h"
 
@@ -118,15 +117,7 @@ void ONE_signal_init::on_push_opened(const PushNotification& n) {
         return;
     }
     // What is paid is what the server confirms for the claim, whatever the payload said.
-    const ObjectRef self(&object());
-    claims->claim(r.claim, [self](std::int64_t cash, std::int64_t tickets) {
-        GameObject* o = self.get();
-        PrefStore* store = o ? o->world().service<PrefStore>() : nullptr;
-        if (!store) return;
-        if (cash > 0) add_to_balance(*store, cash);
-        if (tickets > 0)
-            store->add_saturating(keys::V004, static_cast<int>(std::min<std::int64_t>(tickets, 1000)));
-    });
+    claims->claim(r.claim);
 }
 
 void ONE_signal_init::inspect(FieldList& out) const {

@@ -2,8 +2,6 @@
 // server says what it is worth - once per id - so a payload made up outside pays nothing.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 namespace zel {
@@ -11,10 +9,10 @@ namespace zel {
 class PushRewardClaims {
 public:
     virtual ~PushRewardClaims() = default;
-    // Asks the server for the reward of `claim`; `granted` hears the coins and wheel tickets it grants
-    // (nothing when the claim is unknown, already paid or another player's).
-    virtual void claim(const std::string& claim,
-                       std::function<void(std::int64_t cash, std::int64_t tickets)> granted) = 0;
+    // Asks the server for the reward of `claim`, now or as soon as it can be reached; what the server
+    // confirms is paid then, once (nothing when the claim is unknown, paid already or another
+    // player's). False when it was not asked: paid here already, or already waiting.
+    virtual bool claim(const std::string& claim) = 0;
 };
 
 }  // namespace zel

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/push_claim_book.h"
 #include "client/server_link.h"
 #include "engine/culture.h"
 #include "engine/date_time.h"
@@ -86,6 +87,7 @@ private:
     SandboxPictures pictures_;
     SandboxAdService ads_{world_};  // holds a reference only; the world is made below
     ServerLink link_;
+    StoredPushClaims push_claims_{store_};  // the push rewards the game-server client asks for
     World world_;
     std::optional<WorldWallClock> clock_;
 };

@@ -128,6 +128,8 @@ const std::vector<KeyInfo>& every_key() {
                                     info(AVISO)};
         for (const KeyInfo& k : {info(TOKEN_USER), info(INSTALL_ID), info(RANK_SEQ), info(PURCHASE_OUTBOX)})
             out.push_back(k);
+        for (const KeyInfo& k : {info(PUSH_CLAIMS_OUT), info(PUSH_CLAIMS_PAID), info(ONESIGNAL_SENT)})
+            out.push_back(k);
         for (const auto& k : kSpinCounts) out.push_back(info(k));
         for (const auto& k : kMachineWins) out.push_back(info(k));
         for (const auto& k : kWeightTables) out.push_back(info(k));

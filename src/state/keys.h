@@ -105,6 +105,12 @@ inline constexpr StringKey INSTALL_ID{
 inline constexpr IntKey RANK_SEQ{"RANK_SEQ"};  // number of the next ranking upload (from 1)
 // Purchases the server has not acknowledged yet, as a JSON array (see client/purchase_outbox.h).
 inline constexpr StringKey PURCHASE_OUTBOX{"PURCHASE_OUTBOX"};
+// Push rewards (see client/push_claim_book.h): claims asked of the server and not yet answered, as a
+// JSON array, and the last claims paid on this device, as a JSON array of ids.
+inline constexpr StringKey PUSH_CLAIMS_OUT{"PUSH_CLAIMS_OUT"};
+inline constexpr StringKey PUSH_CLAIMS_PAID{"PUSH_CLAIMS_PAID"};
+// The push id the server said it holds for the account ("" until it has said).
+inline constexpr StringKey ONESIGNAL_SENT{"ONESIGNAL_SENT"};
 
 // Numbered keys, one per machine (1..9) or lobby place. Each builder refuses a number out of range
 // with a diagnostic line and gives nothing, so nothing can be written under a key the game never

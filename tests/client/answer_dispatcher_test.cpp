@@ -297,6 +297,7 @@ TEST(ServerRestore, RefusesEntriesOfTheWrongTypeOrShape) {
         {"M1-1:2:x-string", "M1"},                // not a weight table
         {"TOKEN_USER-abc-string", "TOKEN_USER"},  // the client's own link
         {"PURCHASE_OUTBOX-[]-string", "PURCHASE_OUTBOX"},
+        {"PUSH_CLAIMS_PAID-[]-string", "PUSH_CLAIMS_PAID"},  // would let a paid notification pay again
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -305,6 +306,7 @@ TEST(ServerRestore, RefusesEntriesOfTheWrongTypeOrShape) {
         f.store.set(keys::kWeightTables[0], "old");
         f.store.set(keys::TOKEN_USER, "t");
         f.store.set(keys::PURCHASE_OUTBOX, "q");
+        f.store.set(keys::PUSH_CLAIMS_PAID, R"(["c1"])");
         const PrefValue before = *f.store.find(c.key);
         f.d.dispatch(std::string(R"({"DATA_RENEW":")") + c.renew + "#V0030-5-int\"}");
         EXPECT_TRUE(same_value(*f.store.find(c.key), before)) << c.renew;

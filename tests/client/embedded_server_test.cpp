@@ -16,11 +16,13 @@
 #include "client/conect_bd.h"
 #include "client/http_server_transport.h"
 #include "client/purchase_outbox.h"
+#include "client/push_claim_book.h"
 #include "client/server_link.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "platform/net/curl_http_client.h"
 #include "server/embedded_server.h"
+#include "state/balance.h"
 #include "state/keys.h"
 #include "state/start_steps.h"
 #include "support/fault_proxy.h"
@@ -185,6 +187,54 @@ TEST(ClientWithServer, AReplayedPurchaseReportIsCreditedOnce) {
     EXPECT_GE(reports, 2) << "the server saw the report again";
     const std::string account = g.admin({"account", "show", "1"});
     EXPECT_NE(account.find(" paid 100"), std::string::npos) << account;
+}
+
+// The claim id an operator's "push reward" printed.
+std::string claim_of(const std::string& made) {
+    const std::string head = "push claim ";
+    return made.rfind(head, 0) == 0 ? made.substr(head.size(), 32) : std::string();
+}
+
+TEST(ClientWithServer, APushRewardWhoseAnswerWasLostIsPaidOnce) {
+    LiveGame g(true);
+    ASSERT_TRUE(g.account());
+    const std::string claim = claim_of(g.admin({"push", "reward", "1", "5000", "2"}));
+    ASSERT_EQ(claim.size(), 32u);
+    const std::int64_t before = read_balance(g.store);
+    // The server pays, the answer is lost twice; the client asks again with the same try and is paid.
+    g.proxy->fault_next_requests({test::ProxyFault::lose_answer, 0}, 2);
+    StoredPushClaims claims(g.store);
+    ASSERT_TRUE(claims.claim(claim));
+    ASSERT_TRUE(g.until([&] { return PushClaimBook(g.store).waiting().empty() && g.link.idle(); }));
+    int asked = 0;
+    for (const test::ProxyEvent& e : g.proxy->events())
+        asked += e.request_line.find("push_claim.php") != std::string::npos && e.reached_server ? 1 : 0;
+    EXPECT_EQ(asked, 3) << "two answers lost, the third taken";
+    EXPECT_EQ(read_balance(g.store), before + 5000);
+    EXPECT_EQ(g.store.get(keys::V004), 2);
+    // Opened again: not asked; and a profile that lost its paid list asks with a new try and gets nothing.
+    EXPECT_FALSE(claims.claim(claim));
+    g.store.set(keys::PUSH_CLAIMS_PAID, "");
+    ASSERT_TRUE(claims.claim(claim));
+    // An id the server never made is asked, answered with nothing, and dropped.
+    ASSERT_TRUE(claims.claim("0123456789abcdef0123456789abcdef"));
+    ASSERT_TRUE(g.until([&] { return PushClaimBook(g.store).waiting().empty() && g.link.idle(); }));
+    EXPECT_EQ(read_balance(g.store), before + 5000);
+    EXPECT_EQ(g.store.get(keys::V004), 2);
+}
+
+TEST(ClientWithServer, APushIdThatCameAfterTheAccountReachesTheServer) {
+    LiveGame g(false);  // the account is made with "NULL": no push id came in time
+    ASSERT_TRUE(g.account());
+    EXPECT_NE(g.admin({"account", "show", "1"}).find(" push -"), std::string::npos);
+    g.store.set(keys::ONESIGNAL, "5f0c1d2e-aaaa-4bbb-8ccc-0123456789ab");  // the push service gave it now
+    ASSERT_TRUE(g.until([&] { return !g.store.get(keys::ONESIGNAL_SENT).empty() && g.link.idle(); }));
+    EXPECT_NE(g.admin({"account", "show", "1"}).find(" push 5f0c1d2e-aaaa-4bbb-8ccc-0123456789ab"),
+              std::string::npos);
+    // Sent once: the next rounds find the server holding it.
+    const std::uint64_t sent = g.link.counts().sent;
+    for (int i = 0; i < 300; ++i) g.world.step(1.0 / 60);
+    EXPECT_EQ(g.link.counts().sent, sent);
 }
 
 }  // namespace

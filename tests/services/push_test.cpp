@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "client/push_claim_book.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/push/sandbox_push_service.h"
@@ -44,14 +45,6 @@ TEST(PushRules, RewardDataIsReadStrictly) {
     EXPECT_EQ(push::read_reward_data(Data{{"CLAIM", "a&b=c"}}).claim, "");
     EXPECT_FALSE(push::read_reward_data(Data{{"OTHER", "1"}}).any());
 }
-
-struct Claims : PushRewardClaims {
-    void claim(const std::string& id, std::function<void(std::int64_t, std::int64_t)> granted) override {
-        asked.push_back(id);
-        if (id == "good") granted(700, 2);  // what the server says, whatever the payload claimed
-    }
-    std::vector<std::string> asked;
-};
 
 struct PushGame {
     explicit PushGame(bool id_at_start = true) : platform(session.world()) {
@@ -114,25 +107,32 @@ TEST(OneSignal, AReminderIsForThisDeviceAndComesDueOnTheDevicesClock) {
               std::string::npos);
 }
 
-TEST(OneSignal, AnOpenedRewardPaysOnlyWhatTheServerConfirms) {
+TEST(OneSignal, AnOpenedRewardIsAskedOfTheServerAndNeverPaidFromThePayload) {
     PushGame g;
-    Claims claims;
-    g.session.world().set_service<PushRewardClaims>(&claims);
+    PrefStore& store = g.session.store();
     const auto open = [&](std::map<std::string, std::string> data) {
         g.service().send(data, "A gift");
         g.service().open(static_cast<int>(g.service().shown().size()));
     };
     open({{"ADDCASH", "5000"}, {"ADDTICKET", "1"}});  // forged: no claim id
-    EXPECT_TRUE(claims.asked.empty());
-    open({{"ADDCASH", "5000"}, {"CLAIM", "bad"}});  // a claim the server refuses
-    EXPECT_EQ(read_balance(g.session.store()), 0);
-    open({{"ADDCASH", "999999"}, {"CLAIM", "good"}});
-    EXPECT_EQ(read_balance(g.session.store()), 700);
-    EXPECT_EQ(g.session.store().get(keys::V004), 2);
-    EXPECT_EQ(claims.asked, (std::vector<std::string>{"bad", "good"}));
+    open({{"ADDCASH", "5000"}, {"CLAIM", "a&b=c"}});  // not an id the server could have made
+    EXPECT_TRUE(PushClaimBook(store).waiting().empty());
+    open({{"ADDCASH", "999999"}, {"CLAIM", "c1"}});
+    open({{"CLAIM", "c1"}});  // the same notification again: one claim
+    ASSERT_EQ(PushClaimBook(store).waiting().size(), 1u);
+    EXPECT_EQ(PushClaimBook(store).waiting()[0].claim, "c1");
+    // Nothing is paid until the server confirms; once paid, opening it again asks nothing.
+    EXPECT_EQ(read_balance(store), 0);
+    EXPECT_EQ(store.get(keys::V004), 0);
+    EXPECT_TRUE(PushClaimBook(store).pay("c1", 700, 2));
+    open({{"CLAIM", "c1"}});
+    EXPECT_TRUE(PushClaimBook(store).waiting().empty());
+    EXPECT_EQ(read_balance(store), 700);
+    // Without a claims service (no game server in this build) nothing is asked or paid.
     g.session.world().set_service<PushRewardClaims>(nullptr);
-    open({{"ADDCASH", "5000"}, {"CLAIM", "good"}});  // no server to ask: nothing
-    EXPECT_EQ(read_balance(g.session.store()), 700);
+    open({{"ADDCASH", "5000"}, {"CLAIM", "c2"}});
+    EXPECT_TRUE(PushClaimBook(store).waiting().empty());
+    EXPECT_EQ(read_balance(store), 700);
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ const std::map<std::string, PrefType>& stored_keys() {
             {"INSTALL_ID", String},
             {"RANK_SEQ", Int},
             {"PURCHASE_OUTBOX", String},
+            {"PUSH_CLAIMS_OUT", String},
+            {"PUSH_CLAIMS_PAID", String},
+            {"ONESIGNAL_SENT", String},
         };
         for (int n = 1; n <= 9; ++n) {
             const std::string id = std::to_string(n);
