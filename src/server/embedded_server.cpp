@@ -21,6 +21,7 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::start(const EmbeddedServerOption
     ServiceOptions service;
     service.pasw = options.pasw;
     service.poll_seconds = options.poll_seconds;
+    service.standings_refresh = options.standings_refresh;
     service.log = options.log;
     server->service_ = std::make_unique<GameService>(*server->db_, std::move(service));
     HttpOptions http;

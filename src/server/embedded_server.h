@@ -2,6 +2,7 @@
 // own secret, listening on 127.0.0.1 at a port the system picks, served on its own threads.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ struct EmbeddedServerOptions {
     std::string pasw;           // the shared secret the game sends
     int threads = 8;
     double poll_seconds = 5;
+    // How long other servers' ranking uploads may take to show in this one's standings.
+    std::chrono::milliseconds standings_refresh{1000};
     std::function<void(std::string_view)> log;  // diagnostic lines; none when empty
 };
 

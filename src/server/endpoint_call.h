@@ -11,6 +11,7 @@
 #include "protocol/form.h"
 #include "server/game_service.h"
 #include "server/rules/numbers.h"
+#include "server/standings_boards.h"
 #include "server/storage/database.h"
 
 namespace zel::server {
@@ -39,16 +40,25 @@ struct EndpointCall {
 };
 
 using Handler = Answer (*)(EndpointCall&);
-// The reading part of an endpoint that writes little and reads much: it runs after the writing part's
-// commit in a read-only transaction, beside other readers instead of holding the write lock, and
-// completes the answer the writing part began.
-using Finisher = Answer (*)(EndpointCall&, Answer&& begun);
+
+// What the reading part of an endpoint that writes little and reads much is given: it runs after the
+// writing part's commit, outside any transaction (it opens one only if it must), beside other readers
+// instead of holding the write lock, and completes the answer the writing part began.
+struct AfterCommitCall {
+    Database& db;
+    StandingsBoards& boards;
+    const Answer& carry;  // what the writing part handed on
+    std::int64_t now = 0;
+    std::int64_t account = 0;
+    const ServiceOptions& options;
+};
+using Finisher = Answer (*)(AfterCommitCall&, Answer&& begun);
 
 Answer user_ini(EndpointCall& call);
 Answer userpaid(EndpointCall& call);
 Answer newdata(EndpointCall& call);
 Answer user_rank(EndpointCall& call);
-Answer user_rank_standings(EndpointCall& call, Answer&& begun);
+Answer user_rank_standings(AfterCommitCall& call, Answer&& begun);
 Answer test_debug(EndpointCall& call);
 Answer tier_log_intent(EndpointCall& call);
 Answer tier_log(EndpointCall& call);

@@ -7,6 +7,7 @@
 #include "server/endpoint_call.h"
 #include "server/rules/points.h"
 #include "server/rules/ranking_lines.h"
+#include "server/standings_boards.h"
 #include "server/tournaments.h"
 
 namespace zel::server {
@@ -32,29 +33,46 @@ void store_progress(EndpointCall& call) {
     auto coins = parse_integer(call.field("COINS"));
     auto level = parse_integer(call.field("NIVEL"));
     auto exp = parse_decimal(call.field("EXP"));
+    // A value that is missing or out of range leaves the stored one (a null keeps the column).
+    Value new_coins, new_level, new_exp;
     if (coins && *coins >= 0) {
-        call.tx.exec("UPDATE account SET coins = ? WHERE id = ?", {*coins, call.account});
+        new_coins = *coins;
     } else if (call.has("COINS")) {
         call.note("ignored COINS \"" + call.text("COINS", 32) + "\"");
     }
     if (level && *level >= 1 && *level <= 100000) {
-        call.tx.exec("UPDATE account SET level = ? WHERE id = ?", {*level, call.account});
+        new_level = *level;
     } else if (call.has("NIVEL")) {
         call.note("ignored NIVEL \"" + call.text("NIVEL", 32) + "\"");
     }
     if (exp && *exp >= 0) {
-        call.tx.exec("UPDATE account SET exp = ? WHERE id = ?", {*exp, call.account});
+        new_exp = *exp;
     } else if (call.has("EXP")) {
         call.note("ignored EXP \"" + call.text("EXP", 32) + "\"");
     }
+    if (!std::holds_alternative<std::monostate>(new_coins) ||
+        !std::holds_alternative<std::monostate>(new_level) ||
+        !std::holds_alternative<std::monostate>(new_exp)) {
+        call.tx.exec(
+            "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, "
+            "exp) "
+            "WHERE id = ?",
+            {new_coins, new_level, new_exp, call.account});
+    }
 }
+
+struct Taken {
+    double amount = 0;
+    std::optional<RunScore> score;  // the player's in the running run, when points went into it
+};
 
 // The points taken from this upload. With an upload number, a repeat answers what the first time took
 // and adds nothing; an older number takes nothing.
-double take_points(EndpointCall& call, const std::optional<Running>& running) {
+Taken take_points(EndpointCall& call, const std::optional<Running>& running) {
     Transaction& tx = call.tx;
+    Taken out;
     Rows acc = tx.exec("SELECT rank_at, rank_seq, rank_seq_taken FROM account WHERE id = ?", {call.account});
-    if (acc.empty()) return 0;
+    if (acc.empty()) return out;
     std::int64_t last_at = acc[0].int_at(0);
     std::int64_t last_seq = acc[0].int_at(1);
     double last_taken = acc[0].real_at(2);
@@ -64,33 +82,37 @@ double take_points(EndpointCall& call, const std::optional<Running>& running) {
         seq = parse_integer(call.field("SEQ"));
         if (!seq || *seq < 1) {
             call.note("ignored the upload: SEQ \"" + call.text("SEQ", 32) + "\" is not a number above 0");
-            return 0;
+            return out;
         }
-        if (*seq == last_seq) return last_taken;
-        if (*seq < last_seq) return 0;
+        if (*seq == last_seq) {
+            out.amount = last_taken;
+            return out;
+        }
+        if (*seq < last_seq) return out;
     }
     auto claimed = parse_decimal(call.field("WIN_XP"));
     if (!claimed && call.has("WIN_XP")) call.note("ignored WIN_XP \"" + call.text("WIN_XP", 32) + "\"");
-    double taken = 0;
     if (running && claimed) {
         std::int64_t elapsed = last_at > 0 ? call.now - last_at : call.options.points.max_gap;
-        taken = points_taken(*claimed, elapsed, call.options.points);
-        if (taken < *claimed)
-            call.note("took " + decimal_text(taken) + " of " + decimal_text(*claimed) + " points");
-        if (taken > 0) {
-            add_points(tx, running->tournament, running->run.start, call.account,
-                       taken * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi)),
-                       call.now);
+        out.amount = points_taken(*claimed, elapsed, call.options.points);
+        if (out.amount < *claimed)
+            call.note("took " + decimal_text(out.amount) + " of " + decimal_text(*claimed) + " points");
+        if (out.amount > 0) {
+            out.score = add_points(
+                tx, running->tournament, running->run.start, call.account,
+                out.amount * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi)),
+                call.now);
         }
     }
     tx.exec("UPDATE account SET rank_at = ?, rank_seq = ?, rank_seq_taken = ? WHERE id = ?",
-            {call.now, seq.value_or(last_seq), taken, call.account});
-    return taken;
+            {call.now, seq.value_or(last_seq), out.amount, call.account});
+    return out;
 }
 
-void add_line(Answer& answer, int n, const std::optional<Entry>& entry, std::int64_t place,
-              const Tournament& t) {
+void add_line(Answer& answer, int n, const RunStandings& standings, std::int64_t place,
+              const PrizeTable& prizes) {
     std::string prefix = "RANK" + std::to_string(n) + "_";
+    const RankedScore* entry = standings.at(place);
     if (!entry) {
         answer[prefix + "1"] = "";
         answer[prefix + "2"] = "";
@@ -100,13 +122,30 @@ void add_line(Answer& answer, int n, const std::optional<Entry>& entry, std::int
         answer[prefix + "5"] = "0";
         return;
     }
-    bool linked = !entry->facebook_id.empty();
-    answer[prefix + "1"] = entry->facebook_id;
-    answer[prefix + "2"] = linked ? entry->facebook_name : std::string();
+    const PlayerName* name = standings.name(entry->account);
+    bool linked = name && !name->facebook_id.empty();
+    answer[prefix + "1"] = linked ? name->facebook_id : std::string();
+    answer[prefix + "2"] = linked ? name->facebook_name : std::string();
     answer[prefix + "2_I"] = linked ? "0" : std::to_string(entry->account);
     answer[prefix + "3"] = decimal_text(entry->points);
     answer[prefix + "4"] = place;
-    answer[prefix + "5"] = std::to_string(t.prizes.prize_for(place));
+    answer[prefix + "5"] = std::to_string(prizes.prize_for(place));
+}
+
+void add_standing(Answer& answer, const RunStandings& standings, std::int64_t place, std::int64_t ranked,
+                  const PrizeTable& prizes) {
+    answer["POS"] = std::to_string(place);
+    if (place <= 0) {
+        answer["ESTASOUT"] = "1";
+        return;
+    }
+    RankingLines lines = ranking_lines(place, ranked);
+    for (int n = 0; n < 2; ++n)
+        add_line(answer, n + 1, standings, lines.others[static_cast<std::size_t>(n)], prizes);
+    answer["YOSOY"] = lines.yo;
+    answer["PREMIO"] = std::to_string(prizes.prize_for(place));
+    answer["ESTASOUT"] = "0";
+    answer["RANKOK"] = 1;
 }
 
 // Takes the oldest prize not yet delivered; it travels in the answer once.
@@ -133,7 +172,8 @@ void add_prize_won(const Answer& carry, Answer& answer) {
 
 }  // namespace
 
-// The writing part: progress, points and the prize, under the write lock.
+// The writing part: progress, points and the prize under the write lock, and whatever of the answer
+// the transaction knows exactly (the player's own points, the run's head counts).
 Answer user_rank(EndpointCall& call) {
     Answer answer = Answer::object();
     if (in_maintenance(call.tx)) {
@@ -146,61 +186,55 @@ Answer user_rank(EndpointCall& call) {
     answer["acceso"] = true;
     answer["TIME_SERVER"] = call.options.poll_seconds;
     store_progress(call);
-    close_all_ended(call.tx, call.now);
-    auto running = running_tournament(load_tournaments(call.tx), call.now);
-    call.carry["taken"] = take_points(call, running);
-    take_prize(call);
-    return answer;
-}
-
-// The reading part: where the player stands and who stands beside him.
-Answer user_rank_standings(EndpointCall& call, Answer&& begun) {
-    Answer answer = std::move(begun);
-    if (call.carry.value("done", false)) return answer;
-    double taken = call.carry.value("taken", 0.0);
     auto all = load_tournaments(call.tx);
+    close_all_ended(call.tx, all, call.now);
     auto running = running_tournament(all, call.now);
+    Taken taken = take_points(call, running);
+    take_prize(call);
     if (running) {
         const Tournament& t = running->tournament;
-        const std::int64_t run = running->run.start;
-        Standing me = standing(call.tx, t, run, call.account);
+        RunScore me = taken.score ? *taken.score : run_score(call.tx, t, running->run.start, call.account);
         answer["NAME_TORNEO"] = t.name;
         answer["TORNEO"] = std::to_string(running->run.end - call.now);
         answer["PLAYER"] = std::to_string(me.players);
         answer["PREMIOS"] = std::to_string(t.prizes.paid_places());
         answer["PREMIOSMAX"] = std::to_string(t.prizes.top_prize());
-        answer["RESTAR"] = exact_text(taken);
+        answer["RESTAR"] = exact_text(taken.amount);
         answer["PUNTOS"] = decimal_text(me.points);
-        answer["POS"] = std::to_string(me.place);
-        if (me.place > 0) {
-            RankingLines lines = ranking_lines(me.place, me.ranked);
-            auto ahead = ranked_ahead(call.tx, t, run, call.account, me, 2);
-            auto behind = ranked_behind(call.tx, t, run, call.account, me, 2);
-            for (int n = 0; n < 2; ++n) {
-                std::int64_t place = lines.others[static_cast<std::size_t>(n)];
-                std::optional<Entry> entry;
-                auto pick = [&](const std::vector<Entry>& side, std::int64_t distance) {
-                    if (distance >= 1 && distance <= static_cast<std::int64_t>(side.size())) {
-                        entry = side[static_cast<std::size_t>(distance - 1)];
-                    }
-                };
-                if (place > 0 && place < me.place) pick(ahead, me.place - place);
-                if (place > me.place) pick(behind, place - me.place);
-                add_line(answer, n + 1, entry, entry ? place : 0, t);
-            }
-            answer["YOSOY"] = lines.yo;
-            answer["PREMIO"] = std::to_string(t.prizes.prize_for(me.place));
-            answer["ESTASOUT"] = "0";
-            answer["RANKOK"] = 1;
-        } else {
-            answer["ESTASOUT"] = "1";
+        if (me.scored && me.points >= t.threshold) {
+            call.carry["run"] = {t.id, running->run.start, t.threshold, me.points, me.updated_at, me.ranked};
+            call.carry["prizes"] = t.prizes.text();
         }
     } else {
-        answer["RESTAR"] = exact_text(taken);
+        answer["RESTAR"] = exact_text(taken.amount);
         if (auto ended = last_ended(all, call.now)) {
             // Negative seconds keep the panel on its finished view until the next run starts.
             answer["NAME_TORNEO"] = ended->tournament.name;
             answer["TORNEO"] = std::to_string(std::min<std::int64_t>(-1, ended->run.end - call.now));
+        }
+    }
+    return answer;
+}
+
+// The reading part, after the commit: where the player stands and who stands beside him, from this
+// process's copy of the standings.
+Answer user_rank_standings(AfterCommitCall& call, Answer&& begun) {
+    Answer answer = std::move(begun);
+    if (call.carry.value("done", false)) return answer;
+    if (answer.contains("PUNTOS")) {
+        if (const auto* run = call.carry.contains("run") ? &call.carry["run"] : nullptr) {
+            RunKey key{(*run)[0].get<std::int64_t>(), (*run)[1].get<std::int64_t>(), (*run)[2].get<double>()};
+            RankedScore mine{(*run)[3].get<double>(), (*run)[4].get<std::int64_t>(), call.account};
+            std::int64_t ranked = (*run)[5].get<std::int64_t>();
+            PrizeTable prizes =
+                PrizeTable::parse(call.carry.value("prizes", ""), nullptr).value_or(PrizeTable{});
+            call.boards.place(call.db, key, mine, [&](RunStandings& standings, std::int64_t place) {
+                add_standing(answer, standings, place, std::max(ranked, place), prizes);
+            });
+        }
+        if (!answer.contains("POS")) {
+            answer["POS"] = "0";
+            answer["ESTASOUT"] = "1";
         }
     }
     add_prize_won(call.carry, answer);

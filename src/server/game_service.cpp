@@ -70,7 +70,8 @@ bool token_matches(Transaction& tx, std::int64_t account, std::string_view token
     return found;
 }
 
-GameService::GameService(Database& db, ServiceOptions options) : db_(db), options_(std::move(options)) {}
+GameService::GameService(Database& db, ServiceOptions options)
+    : db_(db), options_(std::move(options)), boards_(options_.standings_refresh) {}
 
 const std::vector<std::string>& GameService::endpoints() {
     static const std::vector<std::string> names = [] {
@@ -126,15 +127,8 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
             carry = std::move(call.carry);
         });
         if (authorized && route->finish) {
-            Answer begun = std::move(answer);
-            std::size_t written = notes.size();
-            run_transaction(db_, TransactionMode::ReadOnly, [&](Transaction& tx) {
-                notes.resize(written);
-                EndpointCall call{tx, *form, now, account, token, options_, &notes};
-                call.carry = carry;
-                Answer copy = begun;
-                answer = route->finish(call, std::move(copy));
-            });
+            AfterCommitCall call{db_, boards_, carry, now, account, options_};
+            answer = route->finish(call, std::move(answer));
         }
     } catch (const std::exception& e) {
         note(std::string(endpoint) + ": storage failure: " + e.what());

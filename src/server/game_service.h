@@ -4,6 +4,7 @@
 // game applies them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "server/rules/points.h"
+#include "server/standings_boards.h"
 #include "server/storage/database.h"
 
 namespace zel::server {
@@ -20,6 +22,9 @@ struct ServiceOptions {
     double poll_seconds = 5;  // "TIME_SERVER": seconds between ranking uploads
     double maintenance_poll_seconds = 15;
     PointLimits points;
+    // How stale the standings of other processes' players may be in a ranking answer: each process
+    // reads a run's standings again after this long (its own uploads it places at once).
+    std::chrono::milliseconds standings_refresh{1000};
     // Diagnostic lines (without secrets); none when empty. Called from the server's threads.
     std::function<void(std::string_view)> log;
 };
@@ -44,6 +49,7 @@ private:
 
     Database& db_;
     ServiceOptions options_;
+    StandingsBoards boards_;
 };
 
 }  // namespace zel::server

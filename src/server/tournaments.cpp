@@ -107,8 +107,12 @@ CloseResult close_ended_runs(Transaction& tx, const Tournament& t, std::int64_t 
 }
 
 CloseResult close_all_ended(Transaction& tx, std::int64_t now) {
+    return close_all_ended(tx, load_tournaments(tx), now);
+}
+
+CloseResult close_all_ended(Transaction& tx, const std::vector<Tournament>& all, std::int64_t now) {
     CloseResult total;
-    for (const Tournament& t : load_tournaments(tx)) {
+    for (const Tournament& t : all) {
         CloseResult r = close_ended_runs(tx, t, now);
         total.runs += r.runs;
         total.prizes += r.prizes;
@@ -116,31 +120,46 @@ CloseResult close_all_ended(Transaction& tx, std::int64_t now) {
     return total;
 }
 
-void add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
-                double points, std::int64_t now) {
+RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
+                    double points, std::int64_t now) {
     // The run's head counts move with the score, so standings never count the whole run.
     Rows before =
         tx.exec("SELECT points FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
                 {t.id, run_start, account});
     double old_points = before.empty() ? 0 : before[0].real_at(0);
-    tx.exec(
+    Rows after = tx.exec(
         "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + "
         "excluded.points, "
-        "updated_at = excluded.updated_at",
+        "updated_at = excluded.updated_at RETURNING points, updated_at",
         {t.id, run_start, account, points, now});
     std::int64_t new_player = before.empty() ? 1 : 0;
     bool was_ranked = !before.empty() && old_points >= t.threshold;
     std::int64_t newly_ranked = !was_ranked && old_points + points >= t.threshold ? 1 : 0;
-    tx.exec(
-        "INSERT INTO run_count (tournament_id, run_start, players, ranked) VALUES (?, ?, ?, ?) ON CONFLICT "
-        "(tournament_id, run_start) DO UPDATE SET players = run_count.players + excluded.players, ranked = "
-        "run_count.ranked + excluded.ranked",
-        {t.id, run_start, new_player, newly_ranked});
+    // Every upload of the run would write this one row, and on PostgreSQL two transactions writing the
+    // same row make one of them start again; so it is written only when a count changes.
+    Rows counts =
+        new_player || newly_ranked
+            ? tx.exec(
+                  "INSERT INTO run_count (tournament_id, run_start, players, ranked) VALUES (?, ?, ?, ?) ON "
+                  "CONFLICT (tournament_id, run_start) DO UPDATE SET players = run_count.players + "
+                  "excluded.players, ranked = run_count.ranked + excluded.ranked RETURNING players, ranked",
+                  {t.id, run_start, new_player, newly_ranked})
+            : tx.exec("SELECT players, ranked FROM run_count WHERE tournament_id = ? AND run_start = ?",
+                      {t.id, run_start});
+    RunScore out;
+    out.scored = true;
+    out.points = after.at(0).real_at(0);
+    out.updated_at = after.at(0).int_at(1);
+    if (!counts.empty()) {
+        out.players = counts[0].int_at(0);
+        out.ranked = counts[0].int_at(1);
+    }
+    return out;
 }
 
-Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account) {
-    Standing s;
+RunScore run_score(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account) {
+    RunScore s;
     Rows counts = tx.exec("SELECT players, ranked FROM run_count WHERE tournament_id = ? AND run_start = ?",
                           {t.id, run_start});
     if (!counts.empty()) {
@@ -151,62 +170,27 @@ Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, 
         "SELECT points, updated_at FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
         {t.id, run_start, account});
     if (mine.empty()) return s;
+    s.scored = true;
     s.points = mine[0].real_at(0);
     s.updated_at = mine[0].int_at(1);
-    if (s.points < t.threshold) return s;
-    std::int64_t updated = s.updated_at;
-    // Those with more points, then those level with him who got there first: two ranges of the ranking
-    // index, so the count walks only the places ahead (one range with an OR walks every ranked player).
-    Rows ahead = tx.exec(
-        "SELECT (SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points > ?) + "
-        "(SELECT COUNT(*) FROM score WHERE tournament_id = ? AND run_start = ? AND points = ? AND "
-        "(updated_at < ? OR (updated_at = ? AND account_id < ?)))",
-        {t.id, run_start, s.points, t.id, run_start, s.points, updated, updated, account});
-    s.place = ahead.at(0).int_at(0) + 1;
     return s;
 }
 
-namespace {
-
-std::vector<Entry> neighbours(Transaction& tx, const Tournament& t, std::int64_t run_start,
-                              std::int64_t account, const Standing& me, int count, bool ahead) {
-    // "Ahead" is a higher score, or the same score reached earlier (then the lower account id). Each side
-    // is bounded by the player's own score, so the walk starts at him and stops after `count` rows.
-    const char* ahead_sql =
-        "SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), COALESCE(a.facebook_name, '') FROM "
-        "score s "
-        "JOIN account a ON a.id = s.account_id WHERE s.tournament_id = ? AND s.run_start = ? AND s.points >= "
-        "? AND "
-        "(s.points > ? OR s.updated_at < ? OR (s.updated_at = ? AND s.account_id < ?)) ORDER BY s.points "
-        "ASC, "
-        "s.updated_at DESC, s.account_id DESC LIMIT ?";
-    const char* behind_sql =
-        "SELECT s.account_id, s.points, COALESCE(a.facebook_id, ''), COALESCE(a.facebook_name, '') FROM "
-        "score s "
-        "JOIN account a ON a.id = s.account_id WHERE s.tournament_id = ? AND s.run_start = ? AND s.points <= "
-        "? AND "
-        "s.points >= ? AND (s.points < ? OR s.updated_at > ? OR (s.updated_at = ? AND s.account_id > ?)) "
-        "ORDER BY "
-        "s.points DESC, s.updated_at, s.account_id LIMIT ?";
-    Rows rows = ahead ? tx.exec(ahead_sql, {t.id, run_start, me.points, me.points, me.updated_at,
-                                            me.updated_at, account, std::int64_t{count}})
-                      : tx.exec(behind_sql, {t.id, run_start, me.points, t.threshold, me.points,
-                                             me.updated_at, me.updated_at, account, std::int64_t{count}});
-    std::vector<Entry> out;
-    for (const Row& r : rows) out.push_back({r.int_at(0), r.real_at(1), r.text_at(2), r.text_at(3)});
-    return out;
-}
-
-}  // namespace
-
-std::vector<Entry> ranked_ahead(Transaction& tx, const Tournament& t, std::int64_t run_start,
-                                std::int64_t account, const Standing& me, int count) {
-    return neighbours(tx, t, run_start, account, me, count, true);
-}
-
-std::vector<Entry> ranked_behind(Transaction& tx, const Tournament& t, std::int64_t run_start,
-                                 std::int64_t account, const Standing& me, int count) {
-    return neighbours(tx, t, run_start, account, me, count, false);
+void read_ranked_scores(Transaction& tx, std::int64_t tournament, std::int64_t run_start, double threshold,
+                        std::vector<RankedScore>& scores,
+                        std::unordered_map<std::int64_t, PlayerName>& names) {
+    Rows rows = tx.exec(
+        "SELECT s.account_id, s.points, s.updated_at, a.facebook_id, a.facebook_name FROM score s JOIN "
+        "account "
+        "a ON a.id = s.account_id WHERE s.tournament_id = ? AND s.run_start = ? AND s.points >= ?",
+        {tournament, run_start, threshold});
+    scores.reserve(rows.size());
+    for (const Row& r : rows) {
+        std::int64_t account = r.int_at(0);
+        scores.push_back({r.real_at(1), r.int_at(2), account});
+        std::string facebook_id = r.text_at(3);
+        if (!facebook_id.empty()) names[account] = {std::move(facebook_id), r.text_at(4)};
+    }
 }
 
 }  // namespace zel::server

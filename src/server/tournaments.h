@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/rules/prize_table.h"
+#include "server/rules/run_standings.h"
 #include "server/rules/schedule.h"
 #include "server/storage/database.h"
 
@@ -45,10 +47,22 @@ struct CloseResult {
 // tournament row decides which caller closes, and the same transaction writes the prizes.
 CloseResult close_ended_runs(Transaction& tx, const Tournament& t, std::int64_t now);
 CloseResult close_all_ended(Transaction& tx, std::int64_t now);
+// The same for tournaments the transaction has just loaded.
+CloseResult close_all_ended(Transaction& tx, const std::vector<Tournament>& all, std::int64_t now);
+
+// A player's score in a run (exact, as the transaction sees it) and the run's head counts.
+struct RunScore {
+    bool scored = false;  // whether he has a score row in the run
+    double points = 0;
+    std::int64_t updated_at = 0;
+    std::int64_t players = 0;  // players with a score in the run
+    std::int64_t ranked = 0;   // players at or above the threshold
+};
 
 // Adds points to a player's score in a run (creating it); `updated_at` orders ties (earlier first).
-void add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
-                double points, std::int64_t now);
+RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
+                    double points, std::int64_t now);
+RunScore run_score(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account);
 
 struct Entry {
     std::int64_t account = 0;
@@ -57,19 +71,9 @@ struct Entry {
     std::string facebook_name;
 };
 
-struct Standing {
-    double points = 0;  // the player's, 0 without a score
-    std::int64_t updated_at = 0;
-    std::int64_t place = 0;    // 0 while below the threshold
-    std::int64_t ranked = 0;   // players at or above the threshold
-    std::int64_t players = 0;  // players with a score in the run
-};
-Standing standing(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account);
-// The ranked players next to a ranked player, nearest first: up to `count` ahead of him and behind him.
-// Each is one short walk along the standings' index, however many play.
-std::vector<Entry> ranked_ahead(Transaction& tx, const Tournament& t, std::int64_t run_start,
-                                std::int64_t account, const Standing& me, int count);
-std::vector<Entry> ranked_behind(Transaction& tx, const Tournament& t, std::int64_t run_start,
-                                 std::int64_t account, const Standing& me, int count);
+// Every ranked score of a run, in no particular order, with the names of players linked to Facebook.
+void read_ranked_scores(Transaction& tx, std::int64_t tournament, std::int64_t run_start, double threshold,
+                        std::vector<RankedScore>& scores,
+                        std::unordered_map<std::int64_t, PlayerName>& names);
 
 }  // namespace zel::server

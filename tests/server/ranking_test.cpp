@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "server_fixture.h"
 
 namespace zel::server::testing {
@@ -91,6 +94,38 @@ TEST_F(RankingTest, StandingsShowTheTwoNeighboursAndThePrizeAtEachPlace) {
     EXPECT_EQ(top["RANK1_2_I"], std::to_string(players[1].id));
     EXPECT_EQ(top["RANK1_3"], "30");
     EXPECT_EQ(top["RANK1_5"], "2000");
+}
+
+// Another server process on the same database: its own player's points and the head counts are exact
+// at once, and the players of this server show in its standings once it reads them again.
+TEST_F(RankingTest, AnotherServerOnTheSameDatabaseSeesTheOthersPlayersAfterItsRefresh) {
+    EmbeddedServerOptions options;
+    options.database = database_url(path_);
+    options.pasw = kPasw;
+    options.standings_refresh = std::chrono::milliseconds(50);
+    std::string error;
+    auto other = EmbeddedServer::start(options, &error);
+    ASSERT_TRUE(other) << error;
+
+    Account here = create_account(server());
+    Account there = create_account(*other);
+    upload(server(), here, "40", 1);
+    Json second = upload(*other, there, "30", 1);
+    EXPECT_EQ(second["POS"], "2");
+    EXPECT_EQ(second["RANK1_2_I"], std::to_string(here.id));
+    EXPECT_EQ(second["RANK1_3"], "40");
+
+    Account leader = create_account(server());
+    EXPECT_EQ(upload(server(), leader, "50", 1)["POS"], "1");
+    Json counted = upload(*other, there, "1", 2);
+    EXPECT_EQ(counted["PLAYER"], "3");
+    EXPECT_EQ(counted["PUNTOS"], "31");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Json later = upload(*other, there, "0", 3);
+    EXPECT_EQ(later["POS"], "3");
+    EXPECT_EQ(later["RANK1_4"], 1);
+    EXPECT_EQ(later["RANK1_3"], "50");
+    EXPECT_EQ(later["RANK2_4"], 2);
 }
 
 TEST_F(RankingTest, TheClockPastTheEndShowsTheFinishAndDeliversThePrizeOnce) {

@@ -130,23 +130,39 @@ TEST(PostgresStorage, ReadThenWriteStepsRacingFromTwoPoolsLoseNothing) {
         run(*first, "CREATE TABLE counter (id INTEGER PRIMARY KEY, n BIGINT)");
         run(*first, "INSERT INTO counter VALUES (1, 0)");
         constexpr int threads = 4, steps = 40;
-        std::atomic<int> retries{0};
+        std::atomic<int> retries{0}, committed{0};
+        // The first step of the first two workers reads before either writes, so the race happens at
+        // least once however the machine schedules the rest.
+        std::atomic<int> read_first{0};
         std::vector<std::thread> workers;
         for (int t = 0; t < threads; ++t) {
             Database& db = t % 2 == 0 ? *first : *second;
-            workers.emplace_back([&db, &retries] {
+            workers.emplace_back([&, &db = db, t] {
                 for (int i = 0; i < steps; ++i) {
                     int attempt = 0;
-                    run_transaction(db, TransactionMode::ReadWrite, [&](Transaction& tx) {
-                        if (attempt++ > 0) ++retries;
-                        std::int64_t n = tx.exec("SELECT n FROM counter WHERE id = 1")[0].int_at(0);
-                        tx.exec("UPDATE counter SET n = ? WHERE id = 1", {n + 1});
-                    });
+                    // A step whose transaction lost every try is refused, not lost; the player asks again.
+                    for (int ask = 0; ask < 20; ++ask) {
+                        try {
+                            run_transaction(db, TransactionMode::ReadWrite, [&](Transaction& tx) {
+                                if (attempt++ > 0) ++retries;
+                                std::int64_t n = tx.exec("SELECT n FROM counter WHERE id = 1")[0].int_at(0);
+                                if (i == 0 && attempt == 1 && t < 2) {
+                                    read_first.fetch_add(1);
+                                    while (read_first.load() < 2) std::this_thread::yield();
+                                }
+                                tx.exec("UPDATE counter SET n = ? WHERE id = 1", {n + 1});
+                            });
+                            ++committed;
+                            break;
+                        } catch (const RetryableError&) {
+                        }
+                    }
                 }
             });
         }
         for (auto& w : workers) w.join();
-        EXPECT_EQ(query(*first, "SELECT n FROM counter")[0].int_at(0), threads * steps) << serializable;
+        EXPECT_EQ(committed.load(), threads * steps) << serializable;
+        EXPECT_EQ(query(*first, "SELECT n FROM counter")[0].int_at(0), committed.load()) << serializable;
         EXPECT_GT(retries.load(), 0) << "the race never happened; the test proves nothing";
     }
 }

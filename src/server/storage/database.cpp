@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "server/storage/sqlite_database.h"
@@ -19,6 +20,14 @@ std::mutex& opener_mutex() {
 DatabaseOpener& postgresql_opener() {
     static DatabaseOpener opener;
     return opener;
+}
+
+// Transactions that lost a race to each other would meet again after the same pause, so each waits a
+// random part of a window that doubles with every try.
+std::chrono::microseconds retry_pause(int attempt) {
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::uniform_int_distribution<std::int64_t> pick(0, std::int64_t{2000} << attempt);
+    return std::chrono::microseconds(pick(random));
 }
 
 bool starts_with(std::string_view s, std::string_view prefix) {
@@ -98,7 +107,7 @@ void run_transaction(Database& db, TransactionMode mode, const std::function<voi
             return;
         } catch (const RetryableError&) {
             if (attempt >= attempts) throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+            std::this_thread::sleep_for(retry_pause(attempt));
         }
     }
 }
