@@ -8,6 +8,7 @@
 #include "app/zelvano/purchase_commands.h"
 #include "app/zelvano/push_commands.h"
 #include "app/zelvano/slot_commands.h"
+#include "app/zelvano/store_commands.h"
 #include "app/zelvano/tournament_commands.h"
 #include "app/zelvano/wheel_commands.h"
 #include "client/server_link.h"
@@ -26,6 +27,7 @@ std::string driver_help() {
     Driver driver(platform, store, nullptr);
     add_slot_commands(driver, world, store);
     add_popup_commands(driver, world);
+    add_store_commands(driver, world);
     add_device_commands(driver, platform);
     ServiceCalls calls;
     SandboxAdService ads(world);

@@ -21,6 +21,7 @@
 #include "app/zelvano/push_commands.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
+#include "app/zelvano/store_commands.h"
 #include "app/zelvano/temp_profile.h"
 #include "app/zelvano/tournament_commands.h"
 #include "app/zelvano/wheel_commands.h"
@@ -135,6 +136,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
                   [&](const std::string& path) { return screens.screenshot(session.world(), path); });
     add_slot_commands(driver, session.world(), session.store());
     add_popup_commands(driver, session.world());
+    add_store_commands(driver, session.world());
     add_device_commands(driver, platform);
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);

@@ -28,6 +28,7 @@
 #include "engine/render_components.h"
 #include "engine/sequence.h"
 #include "popups/popup_services.h"
+#include "popups/rules/store_rules.h"
 
 namespace zel {
 
@@ -90,6 +91,13 @@ public:
     void maquinanew();
     // The ad-readiness countdown on the 2-hour bonus popup's ad button (one at a time).
     void comprobarads();
+    // The store's offer as the game server set it in the player's store, applied; then, a moment
+    // later, a new sale if one is due and the store and sale popups filled again.
+    void ofertavigente();
+    // A new 20-minute sale, when the last one ended more than 20 minutes ago.
+    void crear_oferta_sale();
+    // The offer in effect (kept for the run by the game; this manager's own when the game has none).
+    const store::OfferState& offer() const;
 
     // True while popup `id` holds the slot and is not sliding out: its controls may act.
     bool control_live(int id) const;
@@ -130,6 +138,16 @@ public:
     // Whether the slot screen stands upright, for a scene that wires only that much of it.
     std::function<bool()> slot_upright;
     PopupServices services;
+    StorePurchases purchases;
+    // The multiplier badges "x2".."x10" at their multiplier (`descon`; 0 and 1 unused here).
+    std::array<SpriteRef, 11> descon{};
+    SpriteRenderer* OFERTA_0_COIN = nullptr;       // the store's multiplier badge
+    GameObject* OFERTA_0_DINERO = nullptr;         // the store's discount badge
+    SpriteRenderer* OFERTA_1_COIN_S = nullptr;     // the sale's coin art with its multiplier
+    std::array<GameObject*, 3> OFERTA_14{};        // the promotion's artworks: multiplier, discount, both
+    std::array<SpriteRenderer*, 2> OFERTA_14_2{};  // the badges on artworks 0 and 2
+    GameObject* SPIN_ROW_3 = nullptr;              // the wheel popup's share-and-spin row
+    GameObject* SPIN_ROWS = nullptr;               // all three rows, centred on those shown
 
     // State.
     int cargado = -1;    // the popup holding the slot, or -1
@@ -180,7 +198,14 @@ private:
     void after_facebook_login();
     void start_popups();
 
+    void load_cartel_0();
+    void load_cartel_1();
     void load_cartel_2();
+    void load_cartel_5();
+    void load_cartel_14();
+    bool store_control(const std::string& name);
+    store::OfferState& offer_state();
+    Sequence offer_follow_up();
     void load_cartel_6();
     void load_cartel_7();
     void load_cartel_8();
@@ -202,6 +227,8 @@ private:
     int pasar_horizontal_requests_ = 0;
     int level_panel_refreshes_ = 0;
     std::string sale_countdown_;
+    store::OfferState own_offer_;
+    SequenceHandle offer_follow_up_;
 };
 
 }  // namespace zel

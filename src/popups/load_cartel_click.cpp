@@ -130,6 +130,8 @@ void LOAD_CARTEL::dispatch(const std::string& name) {
             CARTEL_PENDIENTE = 99;
             open(kFacebook);
         }
+    } else if (store_control(name)) {
+        // the store's openers and buy buttons
     } else if (!popup_control(name)) {
         PANELES = false;
     }

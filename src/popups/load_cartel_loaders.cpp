@@ -53,6 +53,18 @@ void LOAD_CARTEL::set_text(int id, const char* name, const std::string& text, co
 
 void LOAD_CARTEL::LOAD(int id) {
     switch (id) {
+        case 0:
+            load_cartel_0();
+            break;
+        case 1:
+            load_cartel_1();
+            break;
+        case 5:
+            load_cartel_5();
+            break;
+        case 14:
+            load_cartel_14();
+            break;
         case 2:
             load_cartel_2();
             break;
@@ -80,10 +92,6 @@ void LOAD_CARTEL::LOAD(int id) {
         case 15:
             load_cartel_15();
             break;
-        case 0:
-        case 1:
-        case 5:
-        case 14:
         case 16:
         case 17:
         case 18:
@@ -96,7 +104,7 @@ void LOAD_CARTEL::LOAD(int id) {
 }
 
 void LOAD_CARTEL::load_frame(int id) {
-    // The store, the offers, the gifts, the coupons and rate-us show their frame and title for now.
+    // The gifts, the coupons and rate-us show their frame and title for now.
     if (id == kCouponResult) {
         TextBox* b = box(id, "TEXTOS_18_VALOR");
         if (b)
@@ -117,6 +125,7 @@ void LOAD_CARTEL::load_cartel_2() {
     set_text(2, "TEXTOS_2_X2", "x2", "neon_yellow");
     set_text(2, "TEXTOS_2_PRECIO", std::string("$") + INAPP_BASE_DOLAR[0] + " " + texto(11), "CARTEL_BLANCO");
     set_text(2, "TEXTOS_2_24H", texto(14) + " <coin>D</coin>", "CARTEL_BLANCO");
+    set_text(2, "TEXTOS_2_BUY", texto(6), "CARTEL_BLANCO");
 }
 
 void LOAD_CARTEL::load_cartel_3() {
@@ -293,7 +302,7 @@ namespace zel {
 void LOAD_CARTEL::TIMER(const std::string& tiempo) {
     sale_countdown_ = tiempo;
     // Every second while a sale runs: the popup shows it when it is there to show it.
-    if (TextBox* b = box(1, "TEXTOS_1_TIEMPO")) SetTextos(*b, tiempo, "CARTEL_BLANCO");
+    if (TextBox* b = box(1, "TEXTOS_1_TIEMPO")) SetTextos(*b, tiempo, "neon_yellow");
 }
 
 }  // namespace zel

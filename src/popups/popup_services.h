@@ -3,6 +3,7 @@
 // them in; an empty one means the service is not there, and the popups go on without it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,15 @@ struct PopupServices {
     std::function<void()> share_last_win;  // the last win, from the share component
     std::function<bool()> video_loaded;    // a rewarded ad is ready to show
     std::function<void()> quit_app;        // ends the application
+};
+
+// The purchase controller as the store popups call it (`IAPP_CREATE2`, on the object "IAP"): each is
+// given the product's price tier and what it is to give. Empty: nothing can be bought in this scene.
+struct StorePurchases {
+    std::function<void(int tier, std::int64_t coins)> BuyConsumable;   // a coin pack
+    std::function<void(int tier, std::int64_t coins)> BuyConsumable2;  // the sale
+    std::function<void(int tier, std::int64_t coins)> BuyConsumableXP;
+    std::function<void(int tier, std::int64_t coins, int spin)> BuyConsumableSPIN;
 };
 
 // The slot screen as the popups see it (on "slot_all"; absent elsewhere).

@@ -56,7 +56,7 @@ void ClientSceneHooks::open_coupon_result(int modo, int valor) {
 }
 
 void ClientSceneHooks::ofertavigente() {
-    log_line("server client: the offer type changed; the running offer is looked at again");
+    if (popups) popups->ofertavigente();
 }
 
 void ClientSceneHooks::play_purchase_sound() {

@@ -91,6 +91,7 @@ void build_hud(World& world, HUB_GENERAL& hub) {
     GameObject& x2 = scene::node(world, "storex2", &root, {-0.63f, kStripY, 0});
     hub.storex2 = &picture(x2, "x2_badge", {0.64f, 0.56f}, kFrameOrder);
     hub.T_XPX2 = &caption(world, "T_XPX2", &x2, {0, -0.01f, 0}, {0.64f, 0.5f}, 0.28f);
+    scene::node(world, "STORE_X2", &x2).add<Collider2D>().size = {0.64f, 0.56f};
 
     // Coin counter: the coin picture stands in the room the hidden "@" keeps at the text's left end.
     GameObject& cash = scene::node(world, "T_CASH_go", &root, {0.72f, kStripY, 0});
@@ -104,6 +105,8 @@ void build_hud(World& world, HUB_GENERAL& hub) {
     picture(store, "store_button", {0.6f, 0.5f}, kFrameOrder);
     hub.T_STOREBUY = &caption(world, "T_STOREBUY", &store, {0, 0.08f, 0}, {0.6f, 0.22f}, 0.24f);
     hub.T_STOREBUYCOINS = &caption(world, "T_STOREBUYCOINS", &store, {0, -0.1f, 0}, {0.6f, 0.2f}, 0.19f);
+    // The touch targets the popup manager knows: the store, and the sale while one runs.
+    scene::node(world, "STORE", &store).add<Collider2D>().size = {0.6f, 0.5f};
     // "SALE" from the tag's left end, the countdown to its right end.
     GameObject& sale = scene::node(world, "SALE", &root, {1.9f, 4.05f, 0});
     picture(sale, "sale_badge", {1.16f, 0.28f}, kTagOrder);
@@ -112,6 +115,7 @@ void build_hud(World& world, HUB_GENERAL& hub) {
     hub.T_OFERTATIME =
         &caption(world, "T_OFERTATIME", &sale, {0.17f, 0.005f, 0}, {0.6f, 0.24f}, 0.14f, HAlign::Right);
     hub.T_OFERTA->order = hub.T_OFERTATIME->order = kTagOrder + 1;
+    scene::node(world, "STORE_OFERTA", &sale).add<Collider2D>().size = {1.16f, 0.28f};
     sale.set_active(false);
     hub.SALE = &sale;
 

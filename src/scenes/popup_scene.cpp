@@ -10,6 +10,7 @@
 #include "engine/render_components.h"
 #include "engine/styled_text.h"
 #include "popups/load_cartel.h"
+#include "scenes/popup_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/text_style.h"
 #include "settings/idioma.h"
@@ -329,6 +330,24 @@ void build_side_buttons(World& w, GameObject& hud) {
 
 }  // namespace
 
+namespace popup_kit {
+
+TextBox& label(World& w, GameObject* parent, const std::string& name, Vec3 at, Vec2 box, float scale,
+               int order) {
+    return ::zel::label(w, parent, name, at, box, scale, order);
+}
+
+GameObject& button(World& w, GameObject* parent, const std::string& name, Vec3 at, Vec2 size, const char* art,
+                   const std::string& text_name, const std::string& text, float scale) {
+    return ::zel::button(w, parent, name, at, size, art, text_name, text, scale);
+}
+
+std::string span(const char* style, const std::string& text) {
+    return ::zel::span(style, text);
+}
+
+}  // namespace popup_kit
+
 void set_popup_styles() {
     style_library().fill_once(kStyles, fill_popup_styles);
 }
@@ -354,6 +373,7 @@ void build_popups(World& w, LOAD_CARTEL& popups, GameObject* level_panel, GameOb
 
     build_frames(w, holder, popups);
     build_xp_boost(w, holder, popups);
+    build_store_popups(w, popups);
     build_level_up(w, holder, popups);
     build_new_machine(w, holder, popups);
     build_facebook(w, holder, popups);

@@ -21,6 +21,7 @@
 #include "scenes/client_scene.h"
 #include "scenes/hud_scene.h"
 #include "scenes/popup_scene.h"
+#include "scenes/purchase_scene.h"
 #include "scenes/ruleta_styles.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
@@ -199,8 +200,11 @@ void build_ruleta_scene(World& w) {
 
     auto& hud = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
     build_hud(w, hud);
+    // The wheel sells spins: a run that comes straight here has its purchase controller too.
+    build_purchase_controller(w);
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
     popups.SONIDO = &sound;
+    popups.purchases = store_purchases(w);
     hud.LOAD_CARTEL = &popups;
     build_game_server_client(w, &popups);
     auto& coins = build_coin_creator(w);

@@ -28,6 +28,7 @@
 #include "scenes/lobby_scene.h"
 #include "scenes/orientation_scene.h"
 #include "scenes/popup_scene.h"
+#include "scenes/purchase_scene.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
 #include "scenes/torneo_scene.h"
@@ -226,13 +227,14 @@ void build_slot_scene(World& w) {
 
     auto& lobby = node(w, "LOBBY_GENERAL", nullptr).add<LOBBY_GENERAL_SLOT>();
     auto& sound = node(w, "SONIDO", nullptr).add<SONIDOS>();
-    node(w, "IAP", nullptr).add<IAPP_CREATE>();
+    build_purchase_controller(w);
     node(w, "ADS", nullptr).add<ADS_MEDIA>();
     node(w, "PUSH", nullptr).add<ONE_signal_init>();  // kept across loads; a later copy gives way to it
     auto& hub = node(w, "HUB_GENERAL", nullptr).add<HUB_GENERAL>();
     build_hud(w, hub);
     auto& popups = node(w, "LOAD_CARTEL", nullptr).add<LOAD_CARTEL>();
     popups.SONIDO = &sound;
+    popups.purchases = store_purchases(w);
     hub.LOAD_CARTEL = &popups;
     build_game_server_client(w, &popups, &sound);
     auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();

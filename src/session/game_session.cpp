@@ -22,6 +22,7 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service(&store_);
     world_.set_service(&culture_);
     world_.set_service(&started_);
+    world_.set_service(&offer_);
     world_.set_service(&view_);
     world_.set_service<PushService>(&push_);
     world_.set_service<PushRewardClaims>(&push_claims_);

@@ -21,6 +21,7 @@
 #include "lobby/slot_all_view.h"
 #include "platform/ads/sandbox_ad_service.h"
 #include "platform/push/sandbox_push_service.h"
+#include "popups/rules/store_rules.h"
 #include "services/sandbox_services.h"
 #include "state/pref_store.h"
 #include "state/start_steps.h"
@@ -81,6 +82,7 @@ private:
     PrefStore store_;
     Culture culture_;
     OncePerRun started_;
+    store::OfferState offer_;  // the store's offer, kept across scene loads for the run
     SlotAllView view_;
     ServiceCalls calls_;
     SandboxPushService push_{world_, calls_};  // holds references only; the world is made below

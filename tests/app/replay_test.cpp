@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "7bc1b1d351df74a4";
+constexpr const char* kPinnedHash = "9e9d7a303a17958a";
 
 constexpr const char* kScript =
     "frames 30\n"
