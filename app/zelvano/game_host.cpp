@@ -80,6 +80,7 @@ std::filesystem::path server_database_beside(const std::filesystem::path& profil
 void start_game_server(GameNetwork& network, const Options& options,
                        const std::filesystem::path& server_database) {
     if (options.offline) return network.use_offline();
+    network.trust_authorities(options.server_ca);
     const std::string secret = configured_secret(options);
     if (!options.server_secret_file.empty() && secret.empty()) return network.use_offline();
     std::string error;

@@ -34,7 +34,9 @@ GameNetwork::~GameNetwork() {
 }
 
 void GameNetwork::connect(const std::string& url, std::string pasw) {
-    http_ = std::make_unique<net::CurlHttpClient>();
+    net::CurlOptions o;
+    o.ca_file = ca_file_;
+    http_ = std::make_unique<net::CurlHttpClient>(o);
     transport_ = std::make_unique<HttpServerTransport>(*http_, url);
     link_.set_server({url, std::move(pasw)}, transport_.get());
 }

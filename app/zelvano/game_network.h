@@ -33,6 +33,9 @@ public:
     std::string use_embedded(const std::filesystem::path& database, std::string pasw = {});
     std::string use_remote(const std::string& url, std::string pasw);
     void use_offline();
+    // A PEM file of authorities trusted for the server instead of the system's (a test's own, a
+    // private deployment's); empty: the system's. Taken by the next use_*.
+    void trust_authorities(std::string ca_file) { ca_file_ = std::move(ca_file); }
 
     // "embedded http://127.0.0.1:PORT/", "remote URL" or "offline".
     std::string describe() const;
@@ -47,6 +50,7 @@ private:
     std::unique_ptr<net::HttpClient> http_;
     std::unique_ptr<HttpServerTransport> transport_;
     std::string remote_url_;
+    std::string ca_file_;
 };
 
 // A shared secret of 32 letters and digits from the system's random source.

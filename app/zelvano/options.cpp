@@ -1,6 +1,7 @@
 #include "app/zelvano/options.h"
 
 #include <charconv>
+#include <fstream>
 #include <utility>
 
 #include "scenes/slot_scene.h"
@@ -101,6 +102,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.offline = true;
         } else if (a == "--server-secret-file") {
             if (!value(o.server_secret_file)) return std::nullopt;
+        } else if (a == "--server-ca") {
+            if (!value(o.server_ca)) return std::nullopt;
+            if (!std::ifstream(o.server_ca)) {
+                error = "--server-ca: cannot read '" + o.server_ca + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (try --help)";
             return std::nullopt;
@@ -141,6 +148,8 @@ std::string options_help() {
            "  --server-secret-file FILE  the shared secret of the server (its first line); the game's own\n"
            "                      server makes one up when none is given. Also read from\n"
            "                      $ZELVANO_PASW. Never shown.\n"
+           "  --server-ca FILE    trust the certificate authorities in FILE (PEM) for the game server\n"
+           "                      instead of the system's; the server is still verified\n"
            "  --help              this text\n"
            "\n"
            "Keys in the window: Escape is the Back key. Without an accelerometer the window stands for the\n"

@@ -27,6 +27,7 @@ struct Options {
     std::string server;  // base address of a remote server
     bool offline = false;
     std::string server_secret_file;  // file holding the shared secret (first line)
+    std::string server_ca;           // PEM authorities trusted for the server instead of the system's
 };
 
 // Reads argv; on a bad option returns nothing and puts the reason in `error`.

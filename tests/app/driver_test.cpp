@@ -207,7 +207,8 @@ TEST(Options, ReadTheCommandLineAndRefuseWhatTheyDoNotKnow) {
                                                           {"--size", "9x9"},
                                                           {"--now", "2026-02-30T00:00:00"},
                                                           {"--now", "2026-03-14"},
-                                                          {"--now", "2026-03-14T12:05:9x"}}) {
+                                                          {"--now", "2026-03-14T12:05:9x"},
+                                                          {"--server-ca", "/nonexistent/ca.pem"}}) {
         EXPECT_FALSE(parse_options(bad, err)) << bad[0];
         EXPECT_FALSE(err.empty());
     }

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The deploy configuration end to end: a throwaway certificate authority and server certificate, two
 # zelvano-server processes on one PostgreSQL database, nginx in front of them with deploy/nginx.conf.in,
-# and requests over HTTPS with the peer and its name verified.
-# Usage: nginx_front_test.sh SOURCE_DIR ZELVANO_SERVER PG_STATE_FILE
+# and requests over HTTPS with the peer and its name verified, by curl and by the game itself.
+# Usage: nginx_front_test.sh SOURCE_DIR ZELVANO_SERVER PG_STATE_FILE ZELVANO_GAME
 set -eu
-src=$1 server=$2 state=$3
+src=$1 server=$2 state=$3 game=$4
 name=game.zelvano.test
 tmp=$(mktemp -d /tmp/zelvano-front.XXXXXX)
 pids=""
@@ -21,7 +21,8 @@ trap cleanup EXIT INT TERM
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Zelvano test authority" \
   -keyout "$tmp/ca.key" -out "$tmp/ca.pem" 2>/dev/null
 openssl req -newkey rsa:2048 -nodes -subj "/CN=$name" -keyout "$tmp/server.key" -out "$tmp/server.csr" 2>/dev/null
-printf 'subjectAltName=DNS:%s\nextendedKeyUsage=serverAuth\n' "$name" >"$tmp/ext.cnf"
+# The game is pointed at localhost, which needs no name resolved by hand.
+printf 'subjectAltName=DNS:%s,DNS:localhost\nextendedKeyUsage=serverAuth\n' "$name" >"$tmp/ext.cnf"
 openssl x509 -req -in "$tmp/server.csr" -CA "$tmp/ca.pem" -CAkey "$tmp/ca.key" -CAcreateserial -days 2 \
   -extfile "$tmp/ext.cnf" -out "$tmp/server.pem" 2>/dev/null
 chmod 644 "$tmp/server.key"
@@ -108,6 +109,30 @@ code=$(secure -o /dev/null -w '%{http_code}' "$front/user_ini.php")
 code=$(secure -o /dev/null -w '%{http_code}' -d x=1 "$front/admin")
 [ "$code" = 404 ] || fail "/admin got $code"
 
+# The game's own client through the front: its libcurl transport trusts only our authority and checks
+# the name; it makes an account and, on a machine with a tournament running, sends numbered ranking
+# uploads. Without the authority it gets nothing through.
+"$server" admin --db "$dburl" tournament add CUP 1 now 3600 0 1:5000 >/dev/null
+printf '%s\n' "$ZELVANO_PASW" >"$tmp/secret"
+play() {
+  printf '%s\n' "$@" quit >"$tmp/game.script"
+  "$game" --headless --store "$tmp/profile$profile.db" --server "https://localhost:$port/" \
+    --server-secret-file "$tmp/secret" $ca --script "$tmp/game.script" 2>"$tmp/game.err"
+}
+profile=1 ca="--server-ca $tmp/ca.pem"
+out=$(play "wait 10" "net wait" "pause" "wait 6" "net wait" "machine 1" "wait 3" "pause" "wait 6" "net wait" \
+  "get V0018 int" "get RANK_SEQ int" "net")
+account=$(echo "$out" | sed -n 's/^V0018=\([0-9]*\)$/\1/p')
+seq=$(echo "$out" | sed -n 's/^RANK_SEQ=\([0-9]*\)$/\1/p')
+[ -n "$account" ] && [ "$account" -gt 0 ] || fail "the game made no account through the front: $out"
+[ -n "$seq" ] && [ "$seq" -ge 2 ] || fail "the game's ranking uploads did not get through: $out"
+echo "$out" | grep -q " failed=0 " || fail "the game's requests failed through the front: $out"
+shown=$("$server" admin --db "$dburl" account show "$account")
+echo "$shown" | grep -q " seq [1-9]" || fail "the server has no upload of the game's account: $shown"
+profile=2 ca=""
+out=$(play "wait 10" "net wait" "get V0018 int")
+echo "$out" | grep -q "^V0018=0$" || fail "the game trusted the front without its authority: $out"
+
 # One backend gone: the other answers everything.
 kill "$pid1"
 wait "$pid1" 2>/dev/null || true
@@ -118,4 +143,4 @@ for seq in 2 3 4 5; do
   echo "$answer" | grep -q '"acceso"' || answer=$(rank "$seq" || true)
   echo "$answer" | grep -q '"acceso"' || fail "with one backend down, upload $seq answered: $answer"
 done
-echo "ok: nginx on $port in front of $port1 and $port2"
+echo "ok: nginx on $port in front of $port1 and $port2; the game made account $account, next upload $seq"
