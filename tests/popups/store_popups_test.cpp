@@ -19,6 +19,7 @@
 #include "state/balance.h"
 #include "state/keys.h"
 #include "state/pref_store.h"
+#include "wheel/ruleta.h"
 
 namespace zel {
 namespace {
@@ -26,7 +27,7 @@ namespace {
 const DateTime kNow = DateTime::from_civil({2026, 12, 25, 12, 0, 0});
 
 struct StoreGame {
-    explicit StoreGame(int level = 10, int tipo = 1, int descuento = 0)
+    explicit StoreGame(int level = 10, int tipo = 1, int descuento = 0, const char* scene = kSlotScene)
         : session(options()), platform(session.world()) {
         PrefStore& s = session.store();
         s.set(keys::V003, level);
@@ -40,7 +41,7 @@ struct StoreGame {
         s.set(keys::V0006, date(kNow.plus_seconds(600)));  // a sale running: none starts by itself
         write_balance(s, 1000);
         session.world().set_service<AppStore>(&app);
-        session.world().load_scene(kSlotScene);
+        session.world().load_scene(scene);
         platform.run_seconds(1.5);
     }
     static SessionOptions options() {
@@ -243,6 +244,28 @@ TEST(StorePopups, APaidPackIsCreditedAndCountedExactlyOnce) {
     g.run(0.2);
     EXPECT_EQ(read_balance(g.store()), before + 30000);  // 6000 x 1 x 5
     EXPECT_EQ(g.store().get(keys::V0040), paid + 400);
+}
+
+TEST(StorePopups, TheWheelsBuyAndSpinIsPaidAndSpinsTheWheelWithItsMultiplier) {
+    StoreGame g(3, 1, 0, "ruleta");
+    g.store().set(keys::V_FB, 1);
+    g.open(5);
+    ASSERT_EQ(g.m().cargado, 5);
+    EXPECT_FALSE(g.shown("SHARE_SPIN")) << "the share row only while the share reward is there";
+    ASSERT_TRUE(g.press("INAPP_SPIN1"));
+    ASSERT_EQ(g.app.in_flight(), "pack100 in-flight");
+    const std::int64_t before = read_balance(g.store());
+    g.app.confirm();
+    g.run(0.2);
+    EXPECT_EQ(read_balance(g.store()), before + 4000);  // 3 x 500 + 2500
+    RULETA* wheel = nullptr;
+    for (GameObject* o : g.world().objects()) {
+        if (RULETA* r = o->get<RULETA>()) wheel = r;
+    }
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->busy()) << "the bought spin plays at once";
+    EXPECT_EQ(wheel->multi, 160);  // x10 on the prizes of level 3: 10 x (3 x 2 + 10)
+    EXPECT_EQ(g.store().get(keys::RULETA_PENDIENTE), "");
 }
 
 }  // namespace
