@@ -69,6 +69,9 @@ Answer user_ini(EndpointCall& call) {
     answer["ID_USER"] = account;
     answer["TOKEN"] = token;
     answer["INFO_BD"] = 1;
+    // The push id the account now has, so the game knows whether it still has to send its own.
+    Rows push = tx.exec("SELECT COALESCE(onesignal_id, '') FROM account WHERE id = ?", {account});
+    answer["PUSH_ID"] = push.empty() ? std::string() : push[0].text_at(0);
     add_hoy(answer, call.now);
     return answer;
 }

@@ -237,5 +237,16 @@ TEST(ClientWithServer, APushIdThatCameAfterTheAccountReachesTheServer) {
     EXPECT_EQ(g.link.counts().sent, sent);
 }
 
+TEST(ClientWithServer, APushIdGivenAtTheAccountsCreationIsNotSentAgain) {
+    LiveGame g(true);
+    g.store.set(keys::ONESIGNAL, "5f0c1d2e-aaaa-4bbb-8ccc-0123456789ab");
+    ASSERT_TRUE(g.account());
+    for (int i = 0; i < 300; ++i) g.world.step(1.0 / 60);
+    ASSERT_TRUE(g.until([&] { return g.link.idle(); }));
+    EXPECT_EQ(g.store.get(keys::ONESIGNAL_SENT), "5f0c1d2e-aaaa-4bbb-8ccc-0123456789ab");
+    for (const test::ProxyEvent& e : g.proxy->events())
+        EXPECT_EQ(e.request_line.find("push_id.php"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zel

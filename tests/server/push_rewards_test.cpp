@@ -98,6 +98,12 @@ TEST_F(PushRewardsTest, APushIdReachesAnAccountMadeWithoutOne) {
     EXPECT_EQ(set["PUSH_ID"], "5f0c1d2e-aaaa-4bbb-8ccc-0123456789ab");
     EXPECT_NE(admin({"account", "show", id}).find(" push 5f0c1d2e-aaaa-4bbb-8ccc-0123456789ab"),
               std::string::npos);
+    // An account made with a push id says so, so the game need not send it again.
+    HttpAnswer made = post_to(
+        server(), "user_ini.php",
+        encode_form(
+            {{"COINS", "0"}, {"ID_USER", "0"}, {"PASW", kPasw}, {"ID_ONESIGNAL", "device-at-creation"}}));
+    EXPECT_EQ(made.json()["PUSH_ID"], "device-at-creation") << made.body;
     // Without the account's token nothing is taken.
     HttpAnswer stranger =
         post_to(server(), "push_id.php", form_for(a, {{"ID_ONESIGNAL", "intruder-id"}}), "");
