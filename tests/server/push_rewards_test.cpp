@@ -1,6 +1,9 @@
 // Push rewards and push ids on the server: a claim pays once, to its own account only; the same try sent
 // again gets its answer back, any other try hears it was paid; an account made without a push id gets
 // one later.
+#include <atomic>
+#include <thread>
+
 #include "server_fixture.h"
 
 namespace zel::server::testing {
@@ -64,6 +67,23 @@ TEST_F(PushRewardsTest, AClaimPaysOnceToItsOwnAccount) {
     EXPECT_EQ(ask(server(), a, upper, "a3")["PUSH_CLAIM_SEEN"], id);
     EXPECT_NE(admin({"push", "list", std::to_string(a.id)}).find(id + " cash 5000 tickets 2 paid "),
               std::string::npos);
+}
+
+TEST_F(PushRewardsTest, TriesAtTheSameMomentArePaidOnce) {
+    Account a = create_account(server());
+    const std::string id = claim_id(admin({"push", "reward", std::to_string(a.id), "100", "0"}));
+    std::atomic<int> paid{0}, seen{0};
+    std::vector<std::thread> tries;
+    for (int t = 0; t < 8; ++t) {
+        tries.emplace_back([&, t] {
+            Json j = ask(server(), a, id, "a" + std::to_string(t));
+            if (j.contains("PUSH_CLAIM_OK")) ++paid;
+            if (j.contains("PUSH_CLAIM_SEEN")) ++seen;
+        });
+    }
+    for (std::thread& t : tries) t.join();
+    EXPECT_EQ(paid.load(), 1);
+    EXPECT_EQ(seen.load(), 7);
 }
 
 TEST_F(PushRewardsTest, ABadRewardCommandMakesNoClaim) {
