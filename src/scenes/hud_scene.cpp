@@ -109,13 +109,14 @@ void build_hud(World& world, HUB_GENERAL& hub) {
     scene::node(world, "STORE", &store).add<Collider2D>().size = {0.6f, 0.5f};
     // "SALE" from the tag's left end, the countdown to its right end.
     GameObject& sale = scene::node(world, "SALE", &root, {1.9f, 4.05f, 0});
-    picture(sale, "sale_badge", {1.16f, 0.28f}, kTagOrder);
+    // Wide enough for a space between "SALE" and an hour's countdown.
+    picture(sale, "sale_badge", {1.3f, 0.28f}, kTagOrder);
     hub.T_OFERTA =
-        &caption(world, "T_OFERTA", &sale, {-0.27f, 0.005f, 0}, {0.4f, 0.24f}, 0.14f, HAlign::Left);
+        &caption(world, "T_OFERTA", &sale, {-0.34f, 0.005f, 0}, {0.4f, 0.24f}, 0.14f, HAlign::Left);
     hub.T_OFERTATIME =
-        &caption(world, "T_OFERTATIME", &sale, {0.17f, 0.005f, 0}, {0.6f, 0.24f}, 0.14f, HAlign::Right);
+        &caption(world, "T_OFERTATIME", &sale, {0.24f, 0.005f, 0}, {0.6f, 0.24f}, 0.14f, HAlign::Right);
     hub.T_OFERTA->order = hub.T_OFERTATIME->order = kTagOrder + 1;
-    scene::node(world, "STORE_OFERTA", &sale).add<Collider2D>().size = {1.16f, 0.28f};
+    scene::node(world, "STORE_OFERTA", &sale).add<Collider2D>().size = {1.3f, 0.28f};
     sale.set_active(false);
     hub.SALE = &sale;
 

@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "9e9d7a303a17958a";
+constexpr const char* kPinnedHash = "fd3bdd67f70e2580";
 
 constexpr const char* kScript =
     "frames 30\n"
