@@ -9,12 +9,14 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "state/state_test_support.h"
@@ -400,6 +402,44 @@ TEST(SqlitePrefStore, FailingDiskAtTheCommitKeepsTheFramesKeysAndALaterFrameSave
     s = PrefStore();
     EXPECT_TRUE(same_contents(contents(open_pref_store(path)), saved));
     EXPECT_EQ(saved.size(), 4u);
+}
+
+// What the file holds without its log: the state as of the last copy of the log into it.
+std::map<std::string, PrefValue> file_alone(const fs::path& path, const TempDir& dir) {
+    const fs::path alone = dir.file("alone.db");
+    fs::copy_file(path, alone, fs::copy_options::overwrite_existing);
+    for (const char* c : {"-wal", "-shm"}) fs::remove(with_suffix(alone, c));
+    return contents(open_pref_store(alone));
+}
+
+TEST(SqlitePrefStore, TheLogIsCopiedIntoTheFileOnItsOwnThreadOnceItFills) {
+    TempDir dir;
+    const fs::path path = dir.file("player.db");
+    std::unique_ptr<SqlitePrefBackend> backend = SqlitePrefBackend::open(path);
+    ASSERT_NE(backend, nullptr);
+    WalCheckpointer* copier = backend->checkpointer();
+    ASSERT_NE(copier, nullptr);
+    PrefStore s(std::move(backend));
+    constexpr int kFill = SqlitePrefBackend::kCheckpointPages;
+
+    // A commit is one page of log or so: half the log's size copies nothing yet.
+    for (int i = 1; i <= kFill / 2; ++i) s.set_int("N", i);
+    EXPECT_EQ(copier->copies(), 0u);
+    EXPECT_FALSE(file_alone(path, dir).contains("N"));
+
+    // Past its size the thread copies without the writer waiting for it.
+    for (int i = kFill / 2 + 1; i <= 3 * kFill; ++i) s.set_int("N", i);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (copier->copies() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(copier->copies(), 1u);
+    EXPECT_EQ(copier->last_failure(), 0);
+
+    copier->copy_now_and_wait();
+    EXPECT_TRUE(same_contents(file_alone(path, dir), {{"N", std::int32_t{3 * kFill}}}));
+    // Every commit is still there after a reopen, whatever the copies did.
+    s = PrefStore();
+    EXPECT_TRUE(same_contents(contents(open_pref_store(path)), {{"N", std::int32_t{3 * kFill}}}));
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ SqlitePrefBackend::~SqlitePrefBackend() {
 }
 
 void SqlitePrefBackend::close() {
+    checkpointer_.reset();  // its copy in progress finishes first
     for (sqlite3_stmt** st : {&upsert_, &delete_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -196,7 +197,10 @@ SqlitePrefBackend::Attempt SqlitePrefBackend::failed(int rc, std::string_view do
 std::unique_ptr<SqlitePrefBackend> SqlitePrefBackend::open(const fs::path& path) {
     std::unique_ptr<SqlitePrefBackend> b(new SqlitePrefBackend(path));
     Attempt a = b->attach();
-    if (a.outcome == Outcome::Ready) return b;
+    if (a.outcome == Outcome::Ready) {
+        b->start_checkpointer();
+        return b;
+    }
     // Closing normally would fold the journal into the damaged file; the copy should stay as found.
     if (b->db_ != nullptr) sqlite3_db_config(b->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     b->close();
@@ -218,7 +222,10 @@ std::unique_ptr<SqlitePrefBackend> SqlitePrefBackend::open(const fs::path& path)
 
     b.reset(new SqlitePrefBackend(path));
     a = b->attach();
-    if (a.outcome == Outcome::Ready) return b;
+    if (a.outcome == Outcome::Ready) {
+        b->start_checkpointer();
+        return b;
+    }
     b->close();
     log_line("pref store: cannot create a new " + where + " (" + a.why + "); keeping values in memory only");
     return nullptr;
@@ -257,10 +264,9 @@ SqlitePrefBackend::Attempt SqlitePrefBackend::attach() {
     if (a.outcome != Outcome::Ready) return a;
 
     // WAL with synchronous=NORMAL: a commit is in the log file once the statement returns, which is
-    // enough against a killed process; power loss may take the last commits, never the file. SQLite's
-    // automatic copy of the log into the file (every 1000 pages of log, about 1000 commits) waits for
-    // two disk syncs; a frame's changes are one commit and unchanged values none, so that is one short
-    // pause per many minutes of play. In a tight loop of commits those syncs are most of the wall time.
+    // enough against a killed process; power loss may take the last commits, never the file. The copy
+    // of the log into the file (every 1000 pages of log, about 1000 commits) waits for two disk syncs,
+    // so it runs on a thread of its own (WalCheckpointer) rather than in whichever frame fills the log.
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc, "setting the journal");
     if (needs_table) {
@@ -283,6 +289,36 @@ SqlitePrefBackend::Attempt SqlitePrefBackend::attach() {
         if (rc != SQLITE_OK) return failed(rc, "preparing");
     }
     return {Outcome::Ready, {}};
+}
+
+void SqlitePrefBackend::start_checkpointer() {
+    std::string why;
+    checkpointer_ = WalCheckpointer::start(path_, kCheckpointPages, why);
+    if (!checkpointer_) {
+        log_line("pref store: cannot open a second connection to " + path_.string() + " (" + why +
+                 "); the log is copied into the file on the game's thread");
+        return;
+    }
+    // Replaces SQLite's own automatic copy, which would run on this thread.
+    sqlite3_wal_hook(db_, &SqlitePrefBackend::on_log_commit, this);
+}
+
+int SqlitePrefBackend::on_log_commit(void* self, sqlite3* db, const char* name, int pages) {
+    auto* b = static_cast<SqlitePrefBackend*>(self);
+    // The thread has fallen far behind (a burst of commits): copy here rather than let the log grow.
+    if (b->checkpointer_->note_log_size(pages))
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+void SqlitePrefBackend::report_checkpoint_failure() {
+    if (!checkpointer_) return;
+    const int rc = checkpointer_->last_failure();
+    if (rc == 0 || rc == reported_checkpoint_failure_) return;
+    reported_checkpoint_failure_ = rc;
+    // Nothing is lost: every commit stays in the log, which is read with the file.
+    log_line("pref store: could not copy the log of " + path_.string() + " into the file: " +
+             sqlite3_errstr(rc) + " (code " + std::to_string(rc) + "); the log grows until a copy succeeds");
 }
 
 SqlitePrefBackend::Attempt SqlitePrefBackend::check_schema(bool& needs_table) {
@@ -406,6 +442,7 @@ bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
     sqlite3_reset(upsert_);
     if (rc == SQLITE_DONE) {
         ++transaction_changes_;
+        if (!in_transaction_) report_checkpoint_failure();
         return true;
     }
     report_write_failure(rc, "save \"" + printable(key) + "\"");
@@ -448,7 +485,10 @@ bool SqlitePrefBackend::commit() {
     // With synchronous=NORMAL the commit is in the log file once this returns: no disk sync per frame.
     const int rc = sqlite3_step(commit_);
     sqlite3_reset(commit_);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        report_checkpoint_failure();
+        return true;
+    }
     report_write_failure(rc, "save " + std::to_string(transaction_changes_) + " changes");
     if (sqlite3_get_autocommit(db_) == 0) {
         sqlite3_step(rollback_);

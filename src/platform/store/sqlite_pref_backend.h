@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/store/wal_checkpointer.h"
 #include "state/pref_store.h"
 
 struct sqlite3;
@@ -37,6 +38,11 @@ public:
     bool commit() override;
 
     const std::filesystem::path& path() const { return path_; }
+    // The thread that copies the log into the file (null: SQLite copies it on the writing thread).
+    WalCheckpointer* checkpointer() const { return checkpointer_.get(); }
+
+    // The log is copied into the file once it holds this many pages (about one commit each).
+    static constexpr int kCheckpointPages = 1000;
 
 private:
     enum class Outcome { Ready, Damaged, Unusable };
@@ -50,6 +56,9 @@ private:
     Attempt check_schema(bool& needs_table);  // reads only; says whether the table must be created
     Attempt read_rows();
     void close();
+    void start_checkpointer();
+    static int on_log_commit(void* self, sqlite3* db, const char* name, int pages);
+    void report_checkpoint_failure();
     Attempt failed(int rc, std::string_view doing) const;
     void report_write_failure(int rc, std::string_view what);
     // After a failed change: inside a transaction SQLite may have rolled it all back.
@@ -68,6 +77,8 @@ private:
     std::vector<PrefEntry> loaded_;
     std::unordered_set<int> reported_failures_;  // result codes already written to the log
     std::string last_failure_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
+    int reported_checkpoint_failure_ = 0;
 };
 
 // The player store kept in the profile file at `path`; a memory-only store (after a diagnostic line)
