@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/collider.h"
@@ -242,7 +244,17 @@ void World::step(double dt) {
     if (lists_epoch_ != structure_epoch_) rebuild_component_lists(n);
     std::vector<Component*>& to_start = start_scratch_;
     to_start.clear();
-    for (Component* c : unstarted_) {
+    // Most unstarted components sit on hidden objects (closed popups, spare cells): those can only start
+    // once activity changes, so the scan looks at the others alone until then.
+    if (startable_lists_epoch_ != lists_epoch_ || startable_hierarchy_epoch_ != hierarchy_epoch_) {
+        startable_.clear();
+        for (Component* c : unstarted_) {
+            if (c->object_->active_in_hierarchy()) startable_.push_back(c);
+        }
+        startable_lists_epoch_ = lists_epoch_;
+        startable_hierarchy_epoch_ = hierarchy_epoch_;
+    }
+    for (Component* c : startable_) {
         if (!c->started_ && c->enabled && c->object_->active_in_hierarchy()) to_start.push_back(c);
     }
     for (Component* c : to_start) {
@@ -324,6 +336,28 @@ void place_bounds(PlacedCollider& p) {
     p.bound = r * (1 + 1e-4) + 1e-4;
 }
 
+// The same place bit for bit (a NaN equals itself): the pairs found from it cannot differ.
+template <class Shape>
+bool same_shape(const Shape& a, const Shape& b, float Shape::*last_float, bool Shape::*flag) {
+    static_assert(std::is_trivially_copyable_v<Shape>);
+    // The floats come first and back to back; the padding after the flag is left out.
+    const std::size_t floats = static_cast<std::size_t>(reinterpret_cast<const char*>(&(a.*last_float)) -
+                                                        reinterpret_cast<const char*>(&a)) +
+                               sizeof(float);
+    return a.*flag == b.*flag && std::memcmp(&a, &b, floats) == 0;
+}
+
+bool same_place(const PlacedCollider& a, const PlacedCollider& b) {
+    if (a.collider != b.collider || a.active != b.active) return false;
+    if (!a.active) return true;
+    if (a.owner != b.owner || a.trigger != b.trigger || a.is_3d != b.is_3d || a.category != b.category ||
+        a.mask != b.mask)
+        return false;
+    return a.is_3d
+               ? same_shape(a.shape3, b.shape3, &Collider3D::World3D::radius, &Collider3D::World3D::sphere)
+               : same_shape(a.shape2, b.shape2, &Collider2D::World2D::radius, &Collider2D::World2D::circle);
+}
+
 bool bounds_apart(const PlacedCollider& a, const PlacedCollider& b) {
     const double dx = a.c[0] - b.c[0], dy = a.c[1] - b.c[1], dz = a.c[2] - b.c[2], r = a.bound + b.bound;
     return dx * dx + dy * dy + dz * dz > r * r;
@@ -350,30 +384,9 @@ void tell(Collider& self, Collider& other, bool enter) {
     }
 }
 
-}  // namespace
-
-void World::run_sensors() {
-    // Pairs are (trigger, other) with the trigger first; two triggers pair once, in list order.
-    // The places are kept per thread between frames, so a frame does not clear and refill a new list.
-    thread_local std::vector<PlacedCollider> placed;
-    placed.resize(colliders_.size());
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        PlacedCollider& p = placed[i];
-        p.collider = colliders_[i];
-        p.active = p.collider->active_and_enabled();
-        if (!p.active) continue;
-        p.owner = &p.collider->object();
-        p.trigger = p.collider->is_trigger;
-        p.category = p.collider->category;
-        p.mask = p.collider->mask;
-        p.is_3d = p.collider->is_3d();
-        if (p.is_3d) {
-            p.shape3 = static_cast<const Collider3D*>(p.collider)->world_shape();
-        } else {
-            p.shape2 = static_cast<const Collider2D*>(p.collider)->world_shape();
-        }
-        place_bounds(p);
-    }
+// The overlapping pairs of the placed colliders, in the order a full (trigger, other) scan in list order
+// gives.
+void find_pairs(const std::vector<PlacedCollider>& pl, std::vector<std::pair<Collider*, Collider*>>& now) {
     // Each kind (2D, 3D) is kept sorted along the axis where its centres spread most, so a trigger
     // looks only at the colliders whose intervals along that axis can meet its own. The intervals are a
     // little wider than the bounding spheres, so a pair left out is one whose spheres are apart by a
@@ -387,7 +400,6 @@ void World::run_sensors() {
     thread_local std::vector<std::size_t> sweep[2];  // last frame's order: the sort has little to do
     thread_local std::vector<SweepItem> items;
     thread_local std::vector<char> listed;
-    std::vector<PlacedCollider>& pl = placed;
     listed.assign(pl.size(), 0);
     for (int kind = 0; kind < 2; ++kind) {
         std::erase_if(sweep[kind], [&](std::size_t i) {
@@ -399,7 +411,6 @@ void World::run_sensors() {
     for (std::size_t i = 0; i < pl.size(); ++i) {
         if (pl[i].active && !listed[i]) sweep[pl[i].is_3d ? 1 : 0].push_back(i);
     }
-    thread_local std::vector<std::pair<Collider*, Collider*>> now;
     now.clear();
     auto consider = [&](std::size_t i, std::size_t j) {
         const PlacedCollider& t = pl[i];
@@ -472,6 +483,42 @@ void World::run_sensors() {
             mine[b] = v;
         }
         for (std::size_t j : mine) consider(i, j);
+    }
+}
+
+}  // namespace
+
+void World::run_sensors() {
+    // Pairs are (trigger, other) with the trigger first; two triggers pair once, in list order.
+    // The places are kept per thread between frames, so a frame does not clear and refill a new list.
+    thread_local std::vector<PlacedCollider> placed;
+    placed.resize(colliders_.size());
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        PlacedCollider& p = placed[i];
+        p.collider = colliders_[i];
+        p.active = p.collider->active_and_enabled();
+        if (!p.active) continue;
+        p.owner = &p.collider->object();
+        p.trigger = p.collider->is_trigger;
+        p.category = p.collider->category;
+        p.mask = p.collider->mask;
+        p.is_3d = p.collider->is_3d();
+        if (p.is_3d) {
+            p.shape3 = static_cast<const Collider3D*>(p.collider)->world_shape();
+        } else {
+            p.shape2 = static_cast<const Collider2D*>(p.collider)->world_shape();
+        }
+        place_bounds(p);
+    }
+    // The pairs depend on the places alone, so a frame in which no collider moved, came, went or changed
+    // finds last frame's pairs (still in `now`): most frames between spins.
+    thread_local std::vector<PlacedCollider> last_placed;
+    thread_local std::vector<std::pair<Collider*, Collider*>> now;
+    const bool unmoved = last_placed.size() == placed.size() &&
+                         std::equal(placed.begin(), placed.end(), last_placed.begin(), same_place);
+    if (!unmoved) {
+        last_placed = placed;
+        find_pairs(placed, now);
     }
     // Most frames nothing comes or goes.
     if (now == overlapping_) return;

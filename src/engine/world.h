@@ -171,6 +171,9 @@ private:
     // lists_epoch_ == structure_epoch_ (bumped when objects or components come or go, or one starts).
     void rebuild_component_lists(std::size_t object_count);
     std::vector<Component*> unstarted_, started_;
+    // The unstarted ones whose object was active, good while both lists_epoch_ and hierarchy_epoch_ are.
+    std::vector<Component*> startable_;
+    std::uint64_t startable_lists_epoch_ = 0, startable_hierarchy_epoch_ = 0;
     std::uint64_t structure_epoch_ = 1, lists_epoch_ = 0;
     int building_ = 0;  // > 0 while a scene or a copy is being built
     std::uint64_t next_id_ = 1;

@@ -79,6 +79,29 @@ TEST(Sensors2D, MasksHiddenObjectsAndDestroyedCollidersRaiseNothing) {
     EXPECT_EQ(ev.size(), 1u);
 }
 
+// Nothing moves, yet what a collider is changes: its size, its mask, whether it is on.
+TEST(Sensors2D, AStillPairNoticesAChangedSizeMaskOrSwitch) {
+    World w;
+    std::vector<std::string> ev;
+    GameObject& s = box2d(w, "S", {0, 0, 0}, {1, 1}, true, &ev);
+    GameObject& a = box2d(w, "a", {2, 0, 0}, {1, 1}, false, nullptr);
+    Collider2D& sensor = *s.get<Collider2D>();
+    Collider2D& body = *a.get<Collider2D>();
+    testing::run_frames(w, 3);
+    EXPECT_TRUE(ev.empty());
+    body.size = {3.5f, 1};  // now reaches the sensor
+    testing::run_frames(w, 3);
+    sensor.mask = 0;
+    testing::run_frames(w, 3);
+    sensor.mask = ~0u;
+    testing::run_frames(w, 3);
+    body.enabled = false;
+    testing::run_frames(w, 3);
+    body.enabled = true;
+    testing::run_frames(w, 3);
+    EXPECT_EQ(ev, (std::vector<std::string>{"S>enter:a", "S>exit:a", "S>enter:a", "S>exit:a", "S>enter:a"}));
+}
+
 TEST(Sensors3D, CellsOnATurningWheelPassASensorOneAtATime) {
     // Eight cells at 45 degree steps on a wheel turning about x; a thin sensor above the axle.
     World w;

@@ -302,5 +302,31 @@ TEST(FrameOrder, StartBeforeUpdateAndComponentsAddedDuringAFrameStartInTheNext) 
     EXPECT_EQ(log, (std::vector<std::string>{"start a", "update a 0", "start b", "update a 1", "update b"}));
 }
 
+// Components waiting to start on hidden objects, or disabled ones, start the frame they are shown or
+// enabled, however many still frames came before.
+TEST(FrameOrder, AComponentStartsTheFrameItsObjectIsShownOrItIsEnabled) {
+    World w;
+    std::vector<std::string> log;
+    GameObject& parent = w.create("parent");
+    GameObject& hidden = w.create("hidden");
+    hidden.set_parent(&parent);
+    Probe& under = hidden.add<Probe>();
+    under.on_start = [&](Probe&) { log.push_back("start under"); };
+    Probe& off = w.create("off").add<Probe>();
+    off.enabled = false;
+    off.on_start = [&](Probe&) { log.push_back("start off"); };
+    parent.set_active(false);
+    run_frames(w, 5);
+    EXPECT_TRUE(log.empty());
+
+    off.enabled = true;  // a plain field: nothing tells the world
+    w.step(kStep);
+    EXPECT_EQ(log, std::vector<std::string>{"start off"});
+    run_frames(w, 3);
+    parent.set_active(true);
+    w.step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"start off", "start under"}));
+}
+
 }  // namespace
 }  // namespace zel
