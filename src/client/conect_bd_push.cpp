@@ -54,14 +54,10 @@ Sequence CONECT_BD::push_loop() {
                     failed = true;
                     break;
                 }
-                // An answer that names no result: the claim is unknown here or another player's.
-                PushClaimBook book(*store_);
-                const auto still = book.waiting();
-                for (const WaitingClaim& s : still) {
-                    if (s.claim != w.claim) continue;
-                    book.drop(w.claim);
+                // Still waiting after an answer: it named no result, so the claim is unknown or another
+                // player's.
+                if (PushClaimBook(*store_).drop(w.claim))
                     log_line("push: reward " + w.claim + " is not this player's to claim; nothing paid");
-                }
             }
         }
         failures = failed ? failures + 1 : 0;

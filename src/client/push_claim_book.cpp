@@ -111,11 +111,13 @@ bool PushClaimBook::pay(std::string_view claim, std::int64_t cash, std::int64_t 
     return true;
 }
 
-void PushClaimBook::drop(std::string_view claim) {
+bool PushClaimBook::drop(std::string_view claim) {
     std::vector<WaitingClaim> all = waiting();
     const auto before = all.size();
     std::erase_if(all, [&](const WaitingClaim& w) { return same_claim(w.claim, claim); });
-    if (all.size() != before) write_waiting(all);
+    if (all.size() == before) return false;
+    write_waiting(all);
+    return true;
 }
 
 void PushClaimBook::write_waiting(const std::vector<WaitingClaim>& all) {

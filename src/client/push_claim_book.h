@@ -42,8 +42,9 @@ public:
     // The server confirmed the claim: credits it and marks it paid. False (nothing credited) when it was
     // not waiting or was paid already. Either way it stops waiting.
     bool pay(std::string_view claim, std::int64_t cash, std::int64_t tickets);
-    // The server answered without paying (unknown, another player's, paid to another try).
-    void drop(std::string_view claim);
+    // The server answered without paying (unknown, another player's, paid to another try). False when
+    // the claim was not waiting.
+    bool drop(std::string_view claim);
 
     // "waiting ID, ...; paid ID, ..." for the driver.
     std::string describe() const;
