@@ -8,6 +8,7 @@
 #include "app/zelvano/purchase_commands.h"
 #include "app/zelvano/push_commands.h"
 #include "app/zelvano/slot_commands.h"
+#include "app/zelvano/social_commands.h"
 #include "app/zelvano/store_commands.h"
 #include "app/zelvano/tournament_commands.h"
 #include "app/zelvano/wheel_commands.h"
@@ -15,6 +16,7 @@
 #include "platform/ads/sandbox_ad_service.h"
 #include "platform/appstore/sandbox_app_store.h"
 #include "platform/push/sandbox_push_service.h"
+#include "platform/social/sandbox_social_service.h"
 #include "services/sandbox_services.h"
 #include "tournament/sandbox_pictures.h"
 
@@ -39,6 +41,8 @@ std::string driver_help() {
     add_purchase_commands(driver, world, app_store);
     SandboxPushService push(world, calls);
     add_push_commands(driver, push, store);
+    SandboxSocialService social;
+    add_social_commands(driver, world, social);
     ServerLink link;
     add_client_commands(driver, platform, link, nullptr, {});
     return driver.help();

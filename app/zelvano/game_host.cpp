@@ -21,6 +21,7 @@
 #include "app/zelvano/push_commands.h"
 #include "app/zelvano/screens.h"
 #include "app/zelvano/slot_commands.h"
+#include "app/zelvano/social_commands.h"
 #include "app/zelvano/store_commands.h"
 #include "app/zelvano/temp_profile.h"
 #include "app/zelvano/tournament_commands.h"
@@ -142,6 +143,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);
     add_push_commands(driver, session.push(), session.store());
+    add_social_commands(driver, session.world(), session.social());
     add_tournament_commands(driver, session.world(), session.pictures());
     add_wheel_commands(driver, session.world());
     add_client_commands(driver, platform, session.link(), &network, server_db);

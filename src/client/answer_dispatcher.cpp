@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/server_restore.h"
+#include "client/social_answers.h"
 #include "engine/log.h"
 #include "protocol/answer_value.h"
 #include "protocol/wire_date.h"
@@ -99,6 +100,7 @@ bool AnswerDispatcher::apply_key(const AnswerJson& value, std::string_view key, 
     if (key.starts_with("MSG_")) return apply_message_key(value, key);
     if (key == "ID_USER" || key == "TOKEN") return apply_account_key(value, key, from);
     if (key.starts_with("PUSH_")) return apply_push_key(value, key, from);
+    if (is_social_answer_key(key)) return apply_social_answer(store_, hooks_, value, key);
 
     if (key == "RANKOK") {
         redraw_panel();

@@ -27,6 +27,8 @@ public:
     virtual void ofertavigente() {}
     // Sound of a completed purchase.
     virtual void play_purchase_sound() {}
+    // Gifts came in or were sent: the gift badge and the gifts popup show the new counts.
+    virtual void gifts_changed() {}
 
     // The lobby, when the scene has one.
     virtual bool has_lobby() const { return false; }

@@ -80,6 +80,7 @@ void CONECT_BD::start() {
     if (!store_->has(keys::V0040)) CARGARPAID();
     outbox_ = start_sequence(outbox_loop());
     push_ = start_sequence(push_loop());
+    world().set_service<SocialServer>(this);
 }
 
 void CONECT_BD::update() {
@@ -90,6 +91,7 @@ void CONECT_BD::update() {
 }
 
 void CONECT_BD::on_destroy() {
+    if (world().service<SocialServer>() == this) world().set_service<SocialServer>(nullptr);
     // The scene's requests end with it: an answer that comes later belongs to no one.
     for (std::uint64_t id : in_flight_)
         if (link_) link_->cancel(id);
@@ -324,6 +326,32 @@ void CONECT_BD::AVISO_SHARE(const std::string& post_text) {
 
 void CONECT_BD::recibir_code(int MODO, int VALOR) {
     (hooks ? *hooks : no_hooks()).open_coupon_result(MODO, VALOR);
+}
+
+bool CONECT_BD::link_facebook(const SocialProfile& who) {
+    if (!store_) return false;
+    CREAR_CUENTA_FACE({who.id, who.name, who.email});
+    return online() && store_->get(keys::V0018) != 0;
+}
+
+bool CONECT_BD::unlink_facebook() {
+    if (!store_) return false;
+    CERRAR_CUENTA_FACE();
+    return online() && store_->get(keys::V0018) != 0;
+}
+
+void CONECT_BD::report_share(const std::string& post_id) {
+    AVISO_SHARE(post_id);
+}
+
+bool CONECT_BD::send_gifts(const std::vector<std::string>& friend_ids) {
+    if (!store_) return false;
+    return post(gift_send_request(*store_, pasw(), friend_ids), AnswerOf::Other)->sent;
+}
+
+bool CONECT_BD::fetch_gifts() {
+    if (!store_) return false;
+    return post(gift_inbox_request(*store_, pasw()), AnswerOf::Other)->sent;
 }
 
 }  // namespace zel

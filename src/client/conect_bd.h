@@ -21,6 +21,7 @@
 #include "client/requests.h"
 #include "engine/component.h"
 #include "engine/random.h"
+#include "services/social_server.h"
 #include "tournament/torneo_ranking.h"
 
 namespace zel {
@@ -37,7 +38,7 @@ inline constexpr double kStatsPeriod = 30;
 // A coupon code the player may send: 1 to 32 of [A-Z0-9-].
 bool valid_coupon_code(std::string_view code);
 
-class CONECT_BD : public ComponentOf<CONECT_BD> {
+class CONECT_BD : public ComponentOf<CONECT_BD>, public SocialServer {
 public:
     void start() override;
     void update() override;
@@ -61,6 +62,13 @@ public:
     void CERRAR_CUENTA_FACE();
     void AVISO_SHARE(const std::string& post);
     void recibir_code(int MODO, int VALOR);
+
+    // The Facebook controller's requests (registered as the world's SocialServer while this lives).
+    bool link_facebook(const SocialProfile& who) override;
+    bool unlink_facebook() override;
+    void report_share(const std::string& post_id) override;
+    bool send_gifts(const std::vector<std::string>& friend_ids) override;
+    bool fetch_gifts() override;
     // The application went to the background: the start requests run again (the loops are not doubled).
     void on_pause();
 

@@ -1,6 +1,8 @@
 // The client's requests: the wire format's builders filled from the player's store.
 #include "client/requests.h"
 
+#include <algorithm>
+
 #include "protocol/number_text.h"
 #include "protocol/requests.h"
 #include "state/balance.h"
@@ -130,6 +132,16 @@ ServerRequest push_claim_request(const PrefStore& store, std::string_view pasw, 
 
 ServerRequest push_id_request(const PrefStore& store, std::string_view pasw) {
     return with_token(store, protocol::push_id(id_user(store), pasw, store.get(keys::ONESIGNAL)));
+}
+
+ServerRequest gift_send_request(const PrefStore& store, std::string_view pasw,
+                                const std::vector<std::string>& friend_ids) {
+    return with_token(store, protocol::gift_send(id_user(store), friend_ids, pasw));
+}
+
+ServerRequest gift_inbox_request(const PrefStore& store, std::string_view pasw) {
+    return with_token(store,
+                      protocol::gift_inbox(id_user(store), pasw, std::max(0, store.get(keys::GIFT_LAST_ID))));
 }
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/server_transport.h"
 #include "state/pref_store.h"
@@ -41,6 +42,10 @@ ServerRequest facebook_link_request(const PrefStore& store, std::string_view pas
                                     const FacebookProfile& who);
 ServerRequest facebook_unlink_request(const PrefStore& store, std::string_view pasw);
 ServerRequest share_request(const PrefStore& store, std::string_view pasw, std::string_view post);
+ServerRequest gift_send_request(const PrefStore& store, std::string_view pasw,
+                                const std::vector<std::string>& friend_ids);
+// The gifts after the last one taken in ("GIFT_LAST_ID").
+ServerRequest gift_inbox_request(const PrefStore& store, std::string_view pasw);
 
 ServerRequest push_claim_request(const PrefStore& store, std::string_view pasw, std::string_view claim,
                                  std::string_view attempt);

@@ -98,6 +98,8 @@ public:
     void crear_oferta_sale();
     // The offer in effect (kept for the run by the game; this manager's own when the game has none).
     const store::OfferState& offer() const;
+    // The menu's count of unopened gifts and its badge, from the store.
+    void refresh_gift_badge();
 
     // True while popup `id` holds the slot and is not sliding out: its controls may act.
     bool control_live(int id) const;

@@ -15,6 +15,7 @@ struct PopupServices {
     std::function<void()> facebook_logout;
     std::function<void()> share_spin;      // a share that pays a wheel spin
     std::function<void()> share_last_win;  // the last win, from the share component
+    std::function<void()> send_gifts;      // gifts to the friends the player picks, once a day
     std::function<bool()> video_loaded;    // a rewarded ad is ready to show
     std::function<void()> quit_app;        // ends the application
 };

@@ -30,5 +30,14 @@ inline constexpr std::string_view kPushClaimOk = "PUSH_CLAIM_OK";
 inline constexpr std::string_view kPushClaimSeen = "PUSH_CLAIM_SEEN";
 // The push id the server now holds for the account.
 inline constexpr std::string_view kPushId = "PUSH_ID";
+// In the Facebook link's answer: the first-login bonus when this account is the first the Facebook id
+// was ever linked to, else 0.
+inline constexpr std::string_view kFbBonus = "FB_BONUS";
+// In the gift inbox's answer: an array of {"GIFT_ID": server id, "FROM": sender's Facebook id}.
+inline constexpr std::string_view kGifts = "GIFTS";
+inline constexpr std::string_view kGiftId = "GIFT_ID";
+inline constexpr std::string_view kGiftFrom = "FROM";
+// In the gift sending's answer: how many of the friends got a gift.
+inline constexpr std::string_view kGiftSent = "GIFT_SENT";
 
 }  // namespace zel::protocol::key

@@ -22,9 +22,12 @@ inline constexpr std::string_view kPushClaim = "push_claim.php";
 // The device's push id, for an account made before the device had one.
 inline constexpr std::string_view kPushId = "push_id.php";
 
+// The gifts waiting for the player, after the last one his device took in ("AFTER").
+inline constexpr std::string_view kGiftInbox = "gift_inbox.php";
+
 inline constexpr std::string_view kAllEndpoints[] = {
     kUserIni,       kUserPaid, kNewData,       kUserRank, kTestDebug, kTierLogIntent, kTierLog,
-    kValidatorCode, kUserFace, kShareFacebook, kGiftSend, kPushClaim, kPushId};
+    kValidatorCode, kUserFace, kShareFacebook, kGiftSend, kPushClaim, kPushId,        kGiftInbox};
 
 // Every request after account creation carries the token here; never in a URL, a form or a log.
 inline constexpr std::string_view kTokenHeader = "X-Zelvano-Token";

@@ -137,4 +137,10 @@ Request push_id(std::int32_t id_user, std::string_view pasw, std::string_view on
     return {kPushId, std::move(f)};
 }
 
+Request gift_inbox(std::int32_t id_user, std::string_view pasw, std::int64_t after) {
+    Form f;
+    f.add_int("ID_USER", id_user).add("PASW", std::string(pasw)).add_int("AFTER", after);
+    return {kGiftInbox, std::move(f)};
+}
+
 }  // namespace zel::protocol

@@ -93,6 +93,8 @@ Request share_facebook(std::int32_t id_user, std::string_view pasw, std::string_
 
 // The friends' ids travel in one field, joined by ",".
 Request gift_send(std::int32_t id_user, const std::vector<std::string>& ids, std::string_view pasw);
+// `after`: the server id of the last gift the device took in (0 for none).
+Request gift_inbox(std::int32_t id_user, std::string_view pasw, std::int64_t after);
 
 // The reward of an opened push notification: its claim id and this try's id (hex), so a request that
 // reached the server twice is answered alike.

@@ -63,6 +63,10 @@ void ClientSceneHooks::play_purchase_sound() {
     if (SONIDO) SONIDO->sonar(kPurchaseSound);
 }
 
+void ClientSceneHooks::gifts_changed() {
+    if (popups) popups->refresh_gift_badge();
+}
+
 void ClientSceneHooks::M_NOW_TORNEO(int multi, const std::string& name) {
     if (lobby_) lobby_->M_NOW_TORNEO(multi, name);
 }

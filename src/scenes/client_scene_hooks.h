@@ -31,6 +31,7 @@ public:
     void open_coupon_result(int modo, int valor) override;
     void ofertavigente() override;
     void play_purchase_sound() override;
+    void gifts_changed() override;
     bool has_lobby() const override { return lobby_ != nullptr; }
     void M_NOW_TORNEO(int multi, const std::string& name) override;
     void M_NEXT_TORNEO(int shown, const std::string& name, int multi, int minutes) override;

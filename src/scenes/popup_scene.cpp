@@ -12,6 +12,7 @@
 #include "popups/load_cartel.h"
 #include "scenes/popup_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/social_scene.h"
 #include "scenes/text_style.h"
 #include "settings/idioma.h"
 
@@ -383,6 +384,7 @@ void build_popups(World& w, LOAD_CARTEL& popups, GameObject* level_panel, GameOb
     build_welcome(w, holder, popups);
     build_privacy(w, holder, popups);
     build_menu(w, holder, popups);
+    build_menu_picture(w, popups);
     build_level_panel(w, level_panel ? *level_panel : node(w, "INFO", nullptr), popups);
     if (hud) build_side_buttons(w, *hud);
 

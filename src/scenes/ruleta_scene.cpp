@@ -25,6 +25,7 @@
 #include "scenes/ruleta_styles.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
+#include "scenes/social_scene.h"
 #include "settings/sonidos.h"
 #include "wheel/rules/wheel_geometry.h"
 #include "wheel/ruleta.h"
@@ -207,6 +208,7 @@ void build_ruleta_scene(World& w) {
     popups.purchases = store_purchases(w);
     hud.LOAD_CARTEL = &popups;
     build_game_server_client(w, &popups);
+    build_facebook_controller(w, &popups);
     auto& coins = build_coin_creator(w);
 
     GameObject& root = node(w, "RULETA", nullptr, kCentre);

@@ -31,6 +31,7 @@
 #include "scenes/purchase_scene.h"
 #include "scenes/scene_kit.h"
 #include "scenes/slot_styles.h"
+#include "scenes/social_scene.h"
 #include "scenes/torneo_scene.h"
 #include "services/ads_media.h"
 #include "services/comparte.h"
@@ -237,7 +238,7 @@ void build_slot_scene(World& w) {
     popups.purchases = store_purchases(w);
     hub.LOAD_CARTEL = &popups;
     build_game_server_client(w, &popups, &sound);
-    auto& share = node(w, "COMPARTE", nullptr).add<COMPARTE>();
+    build_facebook_controller(w, &popups);
     auto& coins = build_coin_creator(w);
     lobby.HUB_GENERAL = &hub;
     lobby.LOAD_CARTEL = &popups;
@@ -250,6 +251,7 @@ void build_slot_scene(World& w) {
         return;
     }
     build_lobby_button(w, hub.object());
+    auto& share = build_share_button(w);
 
     GameObject& machine = node(w, "MAQUINA", nullptr, {0, 0.6f, 0});
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/endpoint_call.h"
 #include "server/push_claims.h"
 #include "server/rules/iso_time.h"
 #include "server/rules/numbers.h"
@@ -271,6 +272,28 @@ std::string run(Transaction& tx, const Args& a) {
                r[0].text_at(1) + " exp " + r[0].text_at(2) + " facebook " + r[0].text_at(3) + " seq " +
                r[0].text_at(4) + " paid " + r[0].text_at(5) + " push " + r[0].text_at(6);
     }
+    if (what == "gift") {
+        // A friend's gift, as if that friend had sent it from his own game (his account is made when he
+        // has none), for trying the intake without a second device.
+        const std::string& from = arg(a, 1, "sender's Facebook id");
+        const std::string& to = arg(a, 2, "recipient's Facebook id");
+        if (!facebook_id_text(from) || !facebook_id_text(to) || from == to)
+            throw Bad{"gift FROM TO: two different Facebook ids of 1 to 32 digits"};
+        Rows sender = tx.exec("SELECT id FROM account WHERE facebook_id = ?", {from});
+        if (sender.empty()) {
+            sender = tx.exec("INSERT INTO account (facebook_id, created_at) VALUES (?, ?) RETURNING id",
+                             {from, now});
+        }
+        const std::int64_t account = sender.at(0).int_at(0);
+        Rows id = tx.exec(
+            "INSERT INTO gift (sender_account, sender_facebook_id, recipient_facebook_id, utc_day, "
+            "created_at) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (sender_account, recipient_facebook_id, utc_day) DO NOTHING "
+            "RETURNING id",
+            {account, from, to, now / 86400, now});
+        if (id.empty()) throw Bad{"a gift from " + from + " to " + to + " was sent today already"};
+        return "gift " + id[0].text_at(0) + " from " + from + " to " + to;
+    }
     throw Bad{"unknown command \"" + what + "\" (see --help)"};
 }
 
@@ -299,7 +322,9 @@ const std::string& admin_help() {
         "account show ID                         an account's figures\n"
         "push reward ACCOUNT CASH TICKETS        a reward for a push campaign: prints its claim id and the\n"
         "                                        notification's data; the game pays it once, when opened\n"
-        "push list ACCOUNT                       an account's push rewards, open or paid\n";
+        "push list ACCOUNT                       an account's push rewards, open or paid\n"
+        "gift FROM TO                            a gift between two Facebook ids, as the sender's game sends "
+        "it\n";
     return text;
 }
 

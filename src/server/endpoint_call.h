@@ -68,6 +68,13 @@ Answer share_facebook(EndpointCall& call);
 Answer gift_send(EndpointCall& call);
 Answer push_claim(EndpointCall& call);
 Answer push_id(EndpointCall& call);
+Answer gift_inbox(EndpointCall& call);
+
+// What a Facebook link pays once per Facebook id, and how many friends one player may gift a day.
+inline constexpr std::int64_t kFirstLoginBonus = 10000;
+inline constexpr std::int64_t kGiftsPerDay = 50;
+// 1 to 32 decimal digits: a Facebook id as the server takes it.
+bool facebook_id_text(std::string_view text);
 
 // Shared by answers: the server's date and the maintenance switch.
 void add_hoy(Answer& answer, std::int64_t now);

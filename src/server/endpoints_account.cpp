@@ -17,12 +17,12 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool digits_only(std::string_view text) {
-    return !text.empty() &&
+}  // namespace
+
+bool facebook_id_text(std::string_view text) {
+    return !text.empty() && text.size() <= 32 &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
-
-}  // namespace
 
 Answer user_ini(EndpointCall& call) {
     Transaction& tx = call.tx;
@@ -85,6 +85,21 @@ Answer userpaid(EndpointCall& call) {
     return answer;
 }
 
+namespace {
+
+// The bonus of a Facebook id goes to the first account it is ever linked to, and only that account
+// hears it (again, should its answer have been lost).
+std::int64_t first_login_bonus(EndpointCall& call, const std::string& facebook_id) {
+    call.tx.exec(
+        "INSERT INTO facebook_bonus (facebook_id, account_id, granted_at) VALUES (?, ?, ?) ON CONFLICT "
+        "(facebook_id) DO NOTHING",
+        {facebook_id, call.account, call.now});
+    Rows owner = call.tx.exec("SELECT account_id FROM facebook_bonus WHERE facebook_id = ?", {facebook_id});
+    return !owner.empty() && owner[0].int_at(0) == call.account ? kFirstLoginBonus : 0;
+}
+
+}  // namespace
+
 Answer user_face(EndpointCall& call) {
     Transaction& tx = call.tx;
     Answer answer = Answer::object();
@@ -97,19 +112,22 @@ Answer user_face(EndpointCall& call) {
         return answer;
     }
     std::string id = call.field("ID_FACEBOOK");
-    if (!digits_only(id) || id.size() > 32) {
+    if (!facebook_id_text(id)) {
         call.note("refused a Facebook id that is not up to 32 digits");
+        answer["FB_BONUS"] = 0;
         add_hoy(answer, call.now);
         return answer;
     }
     Rows owner = tx.exec("SELECT id FROM account WHERE facebook_id = ?", {id});
     if (!owner.empty() && owner[0].int_at(0) != call.account) {
         call.note("Facebook id already linked to account " + owner[0].text_at(0) + "; left there");
+        answer["FB_BONUS"] = 0;
         add_hoy(answer, call.now);
         return answer;
     }
     tx.exec("UPDATE account SET facebook_id = ?, facebook_name = ?, facebook_email = ? WHERE id = ?",
             {id, call.text("NAME_FACEBOOK", 64), call.text("EMAIL_FACEBOOK", 128), call.account});
+    answer["FB_BONUS"] = first_login_bonus(call, id);
     add_hoy(answer, call.now);
     return answer;
 }

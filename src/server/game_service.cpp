@@ -36,6 +36,7 @@ const Route routes[] = {
     {protocol::kGiftSend, gift_send, true, TransactionMode::ReadWrite},
     {protocol::kPushClaim, push_claim, true, TransactionMode::ReadWrite},
     {protocol::kPushId, push_id, true, TransactionMode::ReadWrite},
+    {protocol::kGiftInbox, gift_inbox, true, TransactionMode::ReadWrite},
 };
 
 const Route* find_route(std::string_view endpoint) {

@@ -26,6 +26,7 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service(&view_);
     world_.set_service<PushService>(&push_);
     world_.set_service<PushRewardClaims>(&push_claims_);
+    world_.set_service<SocialService>(&social_);
     world_.set_service<PictureSource>(&pictures_);
     world_.set_service<AdService>(&ads_);
     ads_.set_screen_builder(build_ad_video_screen);

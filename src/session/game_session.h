@@ -21,6 +21,7 @@
 #include "lobby/slot_all_view.h"
 #include "platform/ads/sandbox_ad_service.h"
 #include "platform/push/sandbox_push_service.h"
+#include "platform/social/sandbox_social_service.h"
 #include "popups/rules/store_rules.h"
 #include "services/sandbox_services.h"
 #include "state/pref_store.h"
@@ -76,6 +77,7 @@ public:
     ServiceCalls& service_calls() { return calls_; }
     SandboxAdService& ads() { return ads_; }
     SandboxPushService& push() { return push_; }
+    SandboxSocialService& social() { return social_; }
 
 private:
     // Declared before the world so they outlive it: its objects may still reach them while it goes.
@@ -86,6 +88,7 @@ private:
     SlotAllView view_;
     ServiceCalls calls_;
     SandboxPushService push_{world_, calls_};  // holds references only; the world is made below
+    SandboxSocialService social_;
     SandboxPictures pictures_;
     SandboxAdService ads_{world_};  // holds a reference only; the world is made below
     ServerLink link_;

@@ -115,6 +115,8 @@ const std::vector<KeyInfo>& every_key() {
                                     info(EMAIL_FACEBOOK),
                                     info(GIFT_TOTAL),
                                     info(GIFT_OPEN),
+                                    info(FB_LINK_WAIT),
+                                    info(GIFT_LAST_ID),
                                     info(ONESIGNAL),
                                     info(ANUNCIOS),
                                     info(IAP_ORDERS),

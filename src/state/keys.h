@@ -78,10 +78,14 @@ inline constexpr IntKey V0010{"V0010"};                     // 0 never logged in
 inline constexpr StringKey ID_FACEBOOK{"ID_FACEBOOK"};      // user id; "null" or empty = none
 inline constexpr StringKey NAME_FACEBOOK{"NAME_FACEBOOK"};  // first name
 inline constexpr StringKey EMAIL_FACEBOOK{"EMAIL_FACEBOOK"};
-inline constexpr IntKey GIFT_TOTAL{"GIFT_TOTAL"};   // gifts received, ever
-inline constexpr IntKey GIFT_OPEN{"GIFT_OPEN"};     // gifts opened; unopened = total - open
-inline constexpr StringKey ONESIGNAL{"ONESIGNAL"};  // push id of this device, or "NULL"
-inline constexpr IntKey ANUNCIOS{"ANUNCIOS"};       // videos requested through the ad controller
+inline constexpr IntKey GIFT_TOTAL{"GIFT_TOTAL"};  // gifts received, ever
+inline constexpr IntKey GIFT_OPEN{"GIFT_OPEN"};    // gifts opened; unopened = total - open
+// The Facebook link the server has not confirmed yet: 0 none, 1 a link to send, 2 a link to send whose
+// answer also says whether this account gets the first-login bonus.
+inline constexpr IntKey FB_LINK_WAIT{"FB_LINK_WAIT"};
+inline constexpr IntKey GIFT_LAST_ID{"GIFT_LAST_ID"};  // server id of the last gift taken in
+inline constexpr StringKey ONESIGNAL{"ONESIGNAL"};     // push id of this device, or "NULL"
+inline constexpr IntKey ANUNCIOS{"ANUNCIOS"};          // videos requested through the ad controller
 
 // Purchases: what each product bought is to give (a JSON object by product id, written before the store
 // is asked), and the store transactions already granted (a JSON array of ids, the latest kept), so a

@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "fd3bdd67f70e2580";
+constexpr const char* kPinnedHash = "5faeed01c8d7100b";
 
 constexpr const char* kScript =
     "frames 30\n"

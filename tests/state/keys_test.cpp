@@ -110,6 +110,8 @@ const std::map<std::string, PrefType>& stored_keys() {
             {"PUSH_CLAIMS_OUT", String},
             {"PUSH_CLAIMS_PAID", String},
             {"ONESIGNAL_SENT", String},
+            {"FB_LINK_WAIT", Int},
+            {"GIFT_LAST_ID", Int},
         };
         for (int n = 1; n <= 9; ++n) {
             const std::string id = std::to_string(n);
