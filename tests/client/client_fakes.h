@@ -28,6 +28,7 @@ public:
     void open_coupon_result(int modo, int valor) override { add("coupon", modo, valor); }
     void ofertavigente() override { calls.push_back("ofertavigente"); }
     void play_purchase_sound() override { calls.push_back("purchase_sound"); }
+    void gifts_changed() override { calls.push_back("gifts_changed"); }
     bool has_lobby() const override { return lobby; }
     void M_NOW_TORNEO(int multi, const std::string& name) override {
         calls.push_back("M_NOW_TORNEO " + std::to_string(multi) + " " + name);
