@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "server/storage/database.h"
@@ -115,6 +117,62 @@ TEST(SqliteStorage, ConditionalUpdateIsRaceSafeAcrossConnections) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(won.load(), 50);
+}
+
+// Writes from many threads at once share transactions behind the scenes; each must still keep or lose
+// its own work alone and hear its own outcome: a body that throws, or that ran a failing statement,
+// leaves nothing, and the others' work beside it is kept.
+TEST(SqliteStorage, WritesAtOnceKeepOrLoseOnlyTheirOwnWork) {
+    std::string error;
+    auto db = open_database("sqlite:" + temp_db("together"), &error);
+    ASSERT_TRUE(db) << error;
+    migrate(*db, two_steps);
+    run_transaction(*db, TransactionMode::ReadWrite,
+                    [](Transaction& tx) { tx.exec("INSERT INTO item (name, uses) VALUES ('taken', 0)"); });
+    constexpr int threads = 8, writes = 60;
+    std::atomic<int> kept{0}, thrown{0}, refused{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < writes; ++i) {
+                std::string name = std::to_string(t) + "-" + std::to_string(i);
+                int kind = i % 3;  // 0 kept, 1 throws after writing, 2 a statement fails after writing
+                try {
+                    run_transaction(*db, TransactionMode::ReadWrite, [&](Transaction& tx) {
+                        tx.exec("INSERT INTO item (name, uses) VALUES (?, 1)", {name});
+                        tx.exec("UPDATE item SET uses = uses + 1 WHERE name = 'taken'");
+                        if (kind == 1) throw std::runtime_error("body failed");
+                        if (kind == 2) {
+                            try {
+                                tx.exec("INSERT INTO item (name, uses) VALUES ('taken', 0)");
+                            } catch (const DatabaseError&) {
+                                // swallowed: the transaction is over all the same
+                            }
+                        }
+                    });
+                    ++kept;
+                } catch (const std::runtime_error& e) {
+                    if (dynamic_cast<const DatabaseError*>(&e)) {
+                        ++refused;
+                    } else {
+                        ++thrown;
+                    }
+                }
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(kept.load(), threads * writes / 3);
+    EXPECT_EQ(thrown.load(), threads * writes / 3);
+    EXPECT_EQ(refused.load(), threads * writes / 3);
+    auto tx = db->begin(TransactionMode::ReadOnly);
+    EXPECT_EQ(tx->exec("SELECT COUNT(*) FROM item WHERE name <> 'taken'")[0].int_at(0), kept.load());
+    EXPECT_EQ(tx->exec("SELECT uses FROM item WHERE name = 'taken'")[0].int_at(0), kept.load());
+    Rows names = tx->exec("SELECT name FROM item WHERE name <> 'taken'");
+    for (const Row& r : names) {
+        std::string name = r.text_at(0);
+        EXPECT_EQ(std::stoi(name.substr(name.find('-') + 1)) % 3, 0) << name;
+    }
 }
 
 TEST(StorageRow, ReadsConvertOnlyWhenUnambiguous) {

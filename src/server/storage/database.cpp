@@ -97,10 +97,20 @@ std::optional<std::int64_t> Row::optional_int_at(std::size_t column) const {
     return int_at(column);
 }
 
+void Database::run_write(const std::function<void(Transaction&)>& body) {
+    auto tx = begin(TransactionMode::ReadWrite);
+    body(*tx);
+    tx->commit();
+}
+
 void run_transaction(Database& db, TransactionMode mode, const std::function<void(Transaction&)>& body) {
     constexpr int attempts = 8;
     for (int attempt = 1;; ++attempt) {
         try {
+            if (mode == TransactionMode::ReadWrite) {
+                db.run_write(body);
+                return;
+            }
             auto tx = db.begin(mode);
             body(*tx);
             tx->commit();

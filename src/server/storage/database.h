@@ -87,6 +87,11 @@ public:
     // Thread-safe: any number of threads may hold transactions at once; the backend decides how many
     // really run together (SQLite runs one writer at a time).
     virtual std::unique_ptr<Transaction> begin(TransactionMode mode) = 0;
+    // Runs `body` in a write transaction and commits it, once (run_transaction() retries around it). A
+    // backend may run `body` on another thread, or in one transaction with other callers' bodies, each
+    // behind a savepoint of its own; either way it returns once the outcome is committed, and throws
+    // what `body` threw or why the commit failed. `body` must not begin another write.
+    virtual void run_write(const std::function<void(Transaction&)>& body);
     // What to show an operator: "sqlite:/path/file.db", "postgresql://host/db" (never a password).
     virtual std::string describe() const = 0;
 };

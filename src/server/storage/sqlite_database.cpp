@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +52,10 @@ public:
             // Reading the journal mode also proves the file is a database.
             plain("PRAGMA journal_mode=WAL");
             plain("PRAGMA synchronous=NORMAL");
+            // The log is copied back into the file (two syncs) once it holds this many pages. The game's
+            // writes touch the same few hundred pages over and over, so a long log costs hardly more to
+            // copy than a short one, and copying it ten times less often takes most syncs off the writes.
+            plain(("PRAGMA wal_autocheckpoint=" + std::to_string(options.checkpoint_pages)).c_str());
             plain("PRAGMA foreign_keys=ON");
         } catch (const DatabaseError& e) {
             if (error) *error = path + ": " + e.what();
@@ -154,6 +164,40 @@ private:
 
 class SqliteDatabase;
 
+// One queued writer's view of the shared batch transaction: its statements run behind a savepoint the
+// batch opens for it, and a failed statement ends its turn as a failed transaction would.
+class BatchedTransaction final : public Transaction {
+public:
+    explicit BatchedTransaction(Connection& connection) : connection_(connection) {}
+
+    Rows exec(std::string_view sql, const std::vector<Value>& params) override {
+        if (finished_) throw DatabaseError("transaction already finished");
+        try {
+            return connection_.exec(sql, params, changes_);
+        } catch (const DatabaseError&) {
+            finished_ = true;
+            failed_ = true;
+            throw;
+        }
+    }
+    std::int64_t changes() const override { return changes_; }
+    void commit() override {
+        if (finished_) throw DatabaseError("transaction already finished");
+        finished_ = true;
+    }
+    void rollback() override {
+        if (!finished_) failed_ = true;
+        finished_ = true;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    Connection& connection_;
+    std::int64_t changes_ = 0;
+    bool finished_ = false;
+    bool failed_ = false;  // its work is to be undone
+};
+
 class SqliteTransaction final : public Transaction {
 public:
     SqliteTransaction(SqliteDatabase& owner, std::unique_ptr<Connection> connection,
@@ -210,6 +254,33 @@ public:
     Dialect dialect() const override { return Dialect::Sqlite; }
     std::string describe() const override { return "sqlite:" + path_; }
 
+    ~SqliteDatabase() override {
+        {
+            std::lock_guard<std::mutex> lock(queue_mutex_);
+            stopping_ = true;
+        }
+        queue_wake_.notify_all();
+        if (writer_thread_.joinable()) writer_thread_.join();
+    }
+
+    // Writes queue their bodies for a thread of their own that runs them one after the other on the
+    // writer connection, each behind its own savepoint and a batch of them under one commit, while the
+    // callers wait to be told how theirs ended. On a busy machine this is what keeps writes flowing:
+    // handing the write lock from thread to thread costs a wake-up per write, and a commit (the file's
+    // locks, the log's pages) costs more than most of the game's writes.
+    void run_write(const std::function<void(Transaction&)>& body) override {
+        if (options_.batch_writers <= 1) return Database::run_write(body);
+        QueuedWrite mine{&body};
+        {
+            std::unique_lock<std::mutex> lock(queue_mutex_);
+            if (!writer_thread_.joinable()) writer_thread_ = std::thread([this] { write_queued(); });
+            queue_.push_back(&mine);
+            if (queue_.size() == 1) queue_wake_.notify_one();
+            mine.wake.wait(lock, [&] { return mine.done; });
+        }
+        if (mine.error) std::rethrow_exception(mine.error);
+    }
+
     std::unique_ptr<Transaction> begin(TransactionMode mode) override {
         if (mode == TransactionMode::ReadWrite) {
             std::unique_lock<std::mutex> lock(writer_mutex_);
@@ -243,6 +314,98 @@ public:
     }
 
 private:
+    struct QueuedWrite {
+        explicit QueuedWrite(const std::function<void(Transaction&)>* b) : body(b) {}
+        const std::function<void(Transaction&)>* body;
+        bool done = false;
+        std::exception_ptr error;
+        std::condition_variable wake;  // told when done
+    };
+
+    void write_queued() {
+        std::unique_lock<std::mutex> lock(queue_mutex_);
+        for (;;) {
+            queue_wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, with nobody left waiting
+            std::size_t n = std::min(queue_.size(), static_cast<std::size_t>(options_.batch_writers));
+            std::vector<QueuedWrite*> batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+            lock.unlock();
+            run_batch(batch);
+            lock.lock();
+            for (QueuedWrite* w : batch) {
+                w->done = true;
+                w->wake.notify_one();
+            }
+        }
+    }
+
+    // One transaction for all of `batch`. A body that fails is undone alone; a batch that cannot
+    // commit fails every body in it with a retryable error, since none of their work is kept.
+    void run_batch(const std::vector<QueuedWrite*>& batch) {
+        std::unique_lock<std::mutex> writer_lock(writer_mutex_);
+        try {
+            writer_->plain("BEGIN IMMEDIATE");
+        } catch (...) {
+            for (QueuedWrite* w : batch) w->error = std::current_exception();
+            return;
+        }
+        std::size_t ran = 0;
+        bool lost = false;  // SQLite ended the whole transaction itself (some errors do)
+        for (; ran < batch.size() && !lost; ++ran) {
+            QueuedWrite& w = *batch[ran];
+            try {
+                writer_->plain("SAVEPOINT queued");
+            } catch (...) {
+                w.error = std::current_exception();
+                lost = !writer_->in_transaction();
+                continue;
+            }
+            BatchedTransaction tx(*writer_);
+            try {
+                (*w.body)(tx);
+            } catch (...) {
+                w.error = std::current_exception();
+            }
+            if (!writer_->in_transaction()) {
+                lost = true;
+                continue;
+            }
+            if (tx.failed() && !w.error) {
+                w.error = std::make_exception_ptr(DatabaseError("transaction already finished"));
+            }
+            try {
+                if (w.error) writer_->plain("ROLLBACK TO queued");
+                writer_->plain("RELEASE queued");
+            } catch (...) {
+                if (!w.error) w.error = std::current_exception();
+                lost = !writer_->in_transaction();
+            }
+        }
+        std::string failure;
+        if (lost) {
+            failure = "a write in the same batch ended the transaction";
+        } else {
+            try {
+                writer_->plain("COMMIT");
+            } catch (const DatabaseError& e) {
+                failure = e.what();
+            }
+        }
+        if (failure.empty()) return;
+        if (writer_->in_transaction()) {
+            try {
+                writer_->plain("ROLLBACK");
+            } catch (const DatabaseError&) {
+                // The next BEGIN says whether the connection still works.
+            }
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (!batch[i]->error || i >= ran)
+                batch[i]->error = std::make_exception_ptr(RetryableError(failure));
+        }
+    }
+
     std::unique_ptr<Connection> take_reader() {
         {
             std::lock_guard<std::mutex> lock(readers_mutex_);
@@ -263,6 +426,11 @@ private:
     SqliteOptions options_;
     std::mutex writer_mutex_;
     std::unique_ptr<Connection> writer_;
+    std::mutex queue_mutex_;
+    std::condition_variable queue_wake_;
+    std::deque<QueuedWrite*> queue_;
+    bool stopping_ = false;
+    std::thread writer_thread_;  // started by the first queued write
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<Connection>> readers_;
 };

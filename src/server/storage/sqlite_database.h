@@ -1,7 +1,7 @@
 // The game server's SQLite backend: one file in WAL mode, every write transaction on one writer
 // connection (so a process serialises its writers instead of letting them fight for the lock) taken with
-// BEGIN IMMEDIATE, and a pool of reader connections that see a snapshot beside it. Other processes on
-// the same file wait for the lock up to the busy time-out.
+// BEGIN IMMEDIATE, writes queued close behind each other sharing one commit, and a pool of reader connections
+// that see a snapshot beside it. Other processes on the same file wait for the lock up to the busy time-out.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,10 @@ namespace zel::server {
 
 struct SqliteOptions {
     int busy_timeout_ms = 5000;
+    // Writes queued behind each other share one transaction and its commit: up to this many (1: each
+    // write commits on its own, on its caller's thread).
+    int batch_writers = 64;
+    int checkpoint_pages = 10000;  // SQLite's own default is 1000
 };
 
 // Opens (creating when missing) the database file at `path`. Null, with the reason in *error, when the
