@@ -123,13 +123,6 @@ void LOAD_CARTEL::dispatch(const std::string& name) {
         open(kRateUs);
     } else if (name == "URL_FACE" || name == "URL_TWIT") {
         if (services.open_url) services.open_url(name == "URL_FACE" ? URL_FACE : URL_TWIT);
-    } else if (name == "SHARE_SPIN") {
-        if (s && s->get(keys::V0010) == 1) {
-            if (services.share_spin) services.share_spin();
-        } else {
-            CARTEL_PENDIENTE = 98;
-            open(kFacebook);
-        }
     } else if (name == "COMPARTE_LOGRO") {
         if (s && s->get(keys::V0010) == 1) {
             if (services.share_last_win) services.share_last_win();

@@ -239,6 +239,7 @@ bool LOAD_CARTEL::store_control(const std::string& name) {
         else
             missing();
     } else if (name == "SHARE_SPIN") {
+        // The offer goes first: the Facebook popup would otherwise wait behind it.
         if (s->get(keys::V0010) == 1) {
             if (services.share_spin) services.share_spin();
         } else {

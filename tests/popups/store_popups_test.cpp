@@ -268,5 +268,16 @@ TEST(StorePopups, TheWheelsBuyAndSpinIsPaidAndSpinsTheWheelWithItsMultiplier) {
     EXPECT_EQ(g.store().get(keys::RULETA_PENDIENTE), "");
 }
 
+TEST(StorePopups, ShareAndSpinAsksForTheFacebookLoginOnceTheOfferHasGone) {
+    StoreGame g(3, 1, 0, "ruleta");
+    g.store().set(keys::V_FB, 0);
+    g.store().set(keys::V0010, 0);
+    g.open(5);
+    ASSERT_TRUE(g.press("SHARE_SPIN"));
+    g.run(2.0);
+    EXPECT_EQ(g.m().cargado, LOAD_CARTEL::kFacebook);
+    EXPECT_EQ(g.m().CARTEL_PENDIENTE, 98) << "the share for a spin waits for the login";
+}
+
 }  // namespace
 }  // namespace zel
