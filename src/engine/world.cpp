@@ -425,7 +425,9 @@ void find_pairs(const std::vector<PlacedCollider>& pl, std::vector<std::pair<Col
     for (std::size_t i = 0; i < pl.size(); ++i) per_trigger[i].clear();
     for (int kind = 0; kind < 2; ++kind) {
         std::vector<std::size_t>& list = sweep[kind];
-        if (list.empty()) continue;
+        const bool any_trigger =
+            std::any_of(list.begin(), list.end(), [&](std::size_t i) { return pl[i].trigger; });
+        if (!any_trigger) continue;  // no pairs, and its places were left blank
         double mean[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
         bool finite = true;
         for (std::size_t i : list) {
@@ -493,6 +495,7 @@ void World::run_sensors() {
     // The places are kept per thread between frames, so a frame does not clear and refill a new list.
     thread_local std::vector<PlacedCollider> placed;
     placed.resize(colliders_.size());
+    bool has_trigger[2] = {false, false};  // by kind: 2D, 3D
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         PlacedCollider& p = placed[i];
         p.collider = colliders_[i];
@@ -503,6 +506,17 @@ void World::run_sensors() {
         p.category = p.collider->category;
         p.mask = p.collider->mask;
         p.is_3d = p.collider->is_3d();
+        if (p.trigger) has_trigger[p.is_3d ? 1 : 0] = true;
+    }
+    // Every pair has a trigger of its own kind, so a kind without one (the 2D touch targets, mostly)
+    // has no pairs and its places are not worked out: they are left blank.
+    for (PlacedCollider& p : placed) {
+        if (!p.active) continue;
+        if (!has_trigger[p.is_3d ? 1 : 0]) {
+            p.shape2 = {};
+            p.shape3 = {};
+            continue;
+        }
         if (p.is_3d) {
             p.shape3 = static_cast<const Collider3D*>(p.collider)->world_shape();
         } else {

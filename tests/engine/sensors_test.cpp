@@ -79,7 +79,7 @@ TEST(Sensors2D, MasksHiddenObjectsAndDestroyedCollidersRaiseNothing) {
     EXPECT_EQ(ev.size(), 1u);
 }
 
-// Nothing moves, yet what a collider is changes: its size, its mask, whether it is on.
+// Nothing moves, yet what a collider is changes: its size, its mask, whether it is on or a trigger.
 TEST(Sensors2D, AStillPairNoticesAChangedSizeMaskOrSwitch) {
     World w;
     std::vector<std::string> ev;
@@ -99,7 +99,18 @@ TEST(Sensors2D, AStillPairNoticesAChangedSizeMaskOrSwitch) {
     testing::run_frames(w, 3);
     body.enabled = true;
     testing::run_frames(w, 3);
-    EXPECT_EQ(ev, (std::vector<std::string>{"S>enter:a", "S>exit:a", "S>enter:a", "S>exit:a", "S>enter:a"}));
+    // With no trigger left of its kind, and then one again, the body having moved out of reach meanwhile
+    // (last known place: still in).
+    sensor.is_trigger = false;
+    testing::run_frames(w, 3);
+    a.transform().set_local_position({2.5f, 0, 0});
+    testing::run_frames(w, 3);
+    sensor.is_trigger = true;
+    testing::run_frames(w, 3);
+    a.transform().set_local_position({1.5f, 0, 0});
+    testing::run_frames(w, 3);
+    EXPECT_EQ(ev, (std::vector<std::string>{"S>enter:a", "S>exit:a", "S>enter:a", "S>exit:a", "S>enter:a",
+                                            "S>exit:a", "S>enter:a"}));
 }
 
 TEST(Sensors3D, CellsOnATurningWheelPassASensorOneAtATime) {
