@@ -56,7 +56,10 @@ void build_facebook_controller(World& w, LOAD_CARTEL* popups) {
 }
 
 COMPARTE& build_share_button(World& w) {
-    GameObject& root = node(w, "COMPARTE", nullptr, {COMPARTE::kOffscreen, -2.09f, COMPARTE::kDepth});
+    // The holder brings the button in front of the slot screen's panels (the tournament tab's too), so
+    // a touch on it is its own; the popups stay in front of it.
+    GameObject& holder = node(w, "COMPARTE_HOLDER", nullptr, {0, 0, -5.6f});
+    GameObject& root = node(w, "COMPARTE", &holder, {COMPARTE::kOffscreen, -2.09f, COMPARTE::kDepth});
     auto& share = root.add<COMPARTE>();
     GameObject& button = node(w, "COMPARTE_LOGRO", &root);
     constexpr Vec2 kSize{1.5f, 0.62f};

@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "5faeed01c8d7100b";
+constexpr const char* kPinnedHash = "0a72bbee805bf181";
 
 constexpr const char* kScript =
     "frames 30\n"
