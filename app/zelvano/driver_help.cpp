@@ -3,6 +3,7 @@
 #include "app/zelvano/client_commands.h"
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
+#include "app/zelvano/gift_coupon_commands.h"
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/popup_commands.h"
 #include "app/zelvano/purchase_commands.h"
@@ -30,6 +31,7 @@ std::string driver_help() {
     add_slot_commands(driver, world, store);
     add_popup_commands(driver, world);
     add_store_commands(driver, world);
+    add_gift_coupon_commands(driver, platform);
     add_device_commands(driver, platform);
     ServiceCalls calls;
     SandboxAdService ads(world);

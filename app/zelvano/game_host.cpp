@@ -15,6 +15,7 @@
 #include "app/zelvano/device_commands.h"
 #include "app/zelvano/driver.h"
 #include "app/zelvano/game_network.h"
+#include "app/zelvano/gift_coupon_commands.h"
 #include "app/zelvano/lobby_commands.h"
 #include "app/zelvano/popup_commands.h"
 #include "app/zelvano/purchase_commands.h"
@@ -139,6 +140,7 @@ int run_headless(const Options& options, std::istream& in, std::ostream& out) {
     add_slot_commands(driver, session.world(), session.store());
     add_popup_commands(driver, session.world());
     add_store_commands(driver, session.world());
+    add_gift_coupon_commands(driver, platform);
     add_device_commands(driver, platform);
     add_lobby_commands(driver, platform, session.store(), session.service_calls(), session.ads());
     add_purchase_commands(driver, session.world(), app_store);

@@ -5,6 +5,7 @@
 #include "bonus/coin_throw.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render_components.h"
 #include "engine/world.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body_2d.h"
@@ -67,6 +68,9 @@ void CREADOR_COINS::getcoinmini2() {
     t.up = static_cast<float>(draw_int(rng, 23, 24));
     t.right = static_cast<float>(draw_int(rng, -6, 5));
     throw_one(pr_coin, t);
+    if (GameObject* made = temp.get()) {
+        if (auto* r = made->get<SpriteRenderer>()) r->order = kGiftCoinOrder;
+    }
 }
 
 void CREADOR_COINS::getcoin_slot() {

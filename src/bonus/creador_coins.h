@@ -44,6 +44,8 @@ public:
     // One coin every 0.02 s from now (the first at once) until `coins` are made; a new call while one
     // runs restarts the shared count and adds a second tick, and both stop at the new target.
     void RULETAmonedas(int coins);
+    // The gift's coins burst out of the gift popup, so they are drawn in front of it.
+    static constexpr int kGiftCoinOrder = 35;
     // Small coins for an opened gift: after 0.5 s, one every 0.01 s.
     void tirarmonedas2(int coins);
     // The lobby's free-coin burst: one coin, then a pause of 0.01 to 0.04 s, `coins` times. `origin`

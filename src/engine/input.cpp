@@ -17,6 +17,9 @@ void Input::push_back_key() {
 
 void Input::latch() {
     down_ = up_ = back_ = false;
+    text_wanted_ = false;
+    typed_.swap(text_queue_);
+    text_queue_.clear();
     for (const Event& e : queue_) {
         switch (e.kind) {
             case Kind::Down:

@@ -64,6 +64,20 @@ std::vector<Token> tokenize(std::string_view s) {
             text_start = ++i;
             continue;
         }
+        if (c == '&') {
+            // The escapes of outside text (see engine/text_escape.h): the character itself, as text.
+            const std::string_view rest = s.substr(i);
+            const std::string_view shown = rest.starts_with("&lt;")    ? "<"
+                                           : rest.starts_with("&amp;") ? "&"
+                                                                       : "";
+            if (!shown.empty()) {
+                flush_text(i);
+                tokens.push_back({Token::Kind::Text, shown, {}});
+                i += shown == "<" ? 4 : 5;
+                text_start = i;
+                continue;
+            }
+        }
         if (c == '<') {
             Token tag{Token::Kind::Text, {}, {}};
             if (std::size_t n = read_tag(s, i, tag)) {

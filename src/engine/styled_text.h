@@ -91,7 +91,8 @@ struct StyledRun {
 
 // Reads "<name>...</name>" spans (nestable; a name is letters, digits, '_', '-' or '.') and "\n" line
 // breaks ("\r\n" counts as one, a lone "\r" is dropped). Whatever is not a well-formed, matched tag is
-// kept as literal text: an unclosed "<a>", a "</b>" with no opening, a "<" that starts no tag. Adjacent
+// kept as literal text: an unclosed "<a>", a "</b>" with no opening, a "<" that starts no tag. "&lt;"
+// and "&amp;" are the characters '<' and '&' as text (how outside text is escaped). Adjacent
 // characters in one style form one run. Linear in the input; any byte string is accepted.
 std::vector<StyledRun> parse_styled_text(std::string_view text);
 

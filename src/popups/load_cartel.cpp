@@ -82,6 +82,15 @@ void LOAD_CARTEL::go_CARTELES_3(int modo, int tipo, int valor) {
     if (modo != 0) {
         coupon_kind_ = tipo;
         coupon_value_ = valor;
+        // Popup 18 already up or in line keeps what it shows; a paying result waits in the profile
+        // and follows that one's collect.
+        const bool taken = control_live(kCouponResult) ||
+                           std::find(queue_.begin(), queue_.end(), kCouponResult) != queue_.end();
+        if (taken) {
+            log_line("popups: popup 18 is taken; the coupon result " + std::to_string(tipo) + " waits");
+            return;
+        }
+        coupon_asked_ = std::make_pair(tipo, valor);
     }
     go_CARTELES(modo, kCouponResult);
 }
@@ -422,6 +431,8 @@ void LOAD_CARTEL::refresh_gift_badge() {
     const std::int64_t unopened = std::int64_t{s->get(keys::GIFT_TOTAL)} - s->get(keys::GIFT_OPEN);
     if (TEXTOS_MENU_GIFT) SetTextos(*TEXTOS_MENU_GIFT, std::to_string(unopened), "CARTEL_SIN");
     if (GIFT_NUMBER) GIFT_NUMBER->set_active(unopened > 0);
+    if (first_start_invite(*s, world().scene_name())) go_CARTELES(1, kFacebook);
+    start_gift_coupon();
 }
 
 void LOAD_CARTEL::update() {

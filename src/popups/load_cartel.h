@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +30,16 @@
 #include "engine/render_components.h"
 #include "engine/sequence.h"
 #include "popups/popup_services.h"
+#include "popups/popups_run.h"
 #include "popups/rules/store_rules.h"
 
 namespace zel {
 
 class SONIDOS;
 class PrefStore;
+class CREADOR_COINS;
+class GiftBox;
+class CouponField;
 
 // One request to the manager, as it was asked for (kept in order for tests and diagnostics).
 struct PopupRequest {
@@ -111,6 +117,31 @@ public:
     int coupon_kind() const { return coupon_kind_; }
     int coupon_value() const { return coupon_value_; }
 
+    // Gifts, coupons and rate-us (gift_coupon_popups.cpp).
+    void load_cartel_16();
+    void load_cartel_17();
+    // Popup 18 as the tournament message, and as the result of a coupon of kind `modo` worth `cantidad`.
+    void load_cartel_18();
+    void load_cartel_18_b(int modo, int cantidad);
+    void load_cartel_19();
+    // Opens the next waiting gift: paid at once, then shown over 3 s; nothing while one is opening or
+    // when none waits.
+    void GIFT();
+    // The day's gifts were sent: the send button says so, and the popup is refilled a second later.
+    void LOAD2();
+    // The picture of the next gift's sender.
+    void cargarimagen2();
+    // Opens the support e-mail.
+    void SendEmail();
+    // A coupon result from the game server: a paying one is kept in the profile until it is collected,
+    // then popup 18 shows it. Kinds outside 0..5 change nothing.
+    void recibir_cupon(int modo, int valor);
+    // The rate-us page (0, 1 or 2) for the program run.
+    int& POSVALOR();
+    // The addresses opened so far (the store listing, the support e-mail...), latest last.
+    const std::vector<std::string>& opened_addresses() const { return opened_; }
+    void open_address(const std::string& address);
+
     const std::vector<PopupRequest>& requests() const { return requests_; }
     int level_panel_refreshes() const { return level_panel_refreshes_; }
     const std::string& sale_countdown() const { return sale_countdown_; }
@@ -136,12 +167,25 @@ public:
     GameObject* PRICES_GO = nullptr;
     GameObject* conface = nullptr;
     GameObject* sinface = nullptr;
+    // Gifts, coupons and rate-us.
+    CREADOR_COINS* TIRARCOINS = nullptr;
+    GameObject* MINIWIN = nullptr;  // the win banner's template, copied for a coupon's coins
+    GiftBox* ANIME_GIFT = nullptr;
+    SpriteRenderer* cara_gift = nullptr;          // the sender's picture
+    SpriteRef cara_gift_default{};                // what it shows when there is no picture
+    std::array<GameObject*, 2> BOTONGIFT{};       // open, send
+    std::array<GameObject*, 3> VALORAR{};         // the rate-us pages' groups
+    SpriteRenderer* TITLULO_VALORANOS = nullptr;  // its pictures are descon[0] and [1], below
+    CouponField* txb_field = nullptr;             // the coupon code field
+    SpriteRenderer* ICONO_18 = nullptr;           // popup 18's picture: a coupon, or the tournament's cup
+    std::array<SpriteRef, 2> ICONO_18_s{};
     SlotScreenLink SLOT_C;  // on the slot screen only
     // Whether the slot screen stands upright, for a scene that wires only that much of it.
     std::function<bool()> slot_upright;
     PopupServices services;
     StorePurchases purchases;
-    // The multiplier badges "x2".."x10" at their multiplier (`descon`; 0 and 1 unused here).
+    // `descon`: the rate-us popup's title pictures (0 the suggestion's, 1 the rating's), then the
+    // multiplier badges "x2".."x10" at their multiplier.
     std::array<SpriteRef, 11> descon{};
     SpriteRenderer* OFERTA_0_COIN = nullptr;       // the store's multiplier badge
     GameObject* OFERTA_0_DINERO = nullptr;         // the store's discount badge
@@ -162,6 +206,12 @@ public:
     bool LEVEL_UP_BLOCK = false;
     bool MOSTRAR_CUPON = false;
     bool loadads = false;
+    bool abriendo = false;  // a gift is being opened
+    std::string txb_cupon;  // the coupon code as typed
+    float valorgui = 1;     // the coupon field's screen scale
+    int CARTEL_18 = 0;      // what popup 18 shows: -1 the tournament message, else a coupon kind
+    int CARTEL_18_valor = 0;
+    std::string SUPPORT_EMAIL;
     int MSG_TIPO = 0;
     std::string MSG_TITULO, MSG_MENSAJE, MSG_BOTTON1, MSG_BOTTON2;
     std::string MARKET = "GPLAY";
@@ -215,11 +265,25 @@ private:
     void load_cartel_10();
     void load_cartel_13();
     void load_cartel_15();
-    void load_frame(int id);
+    Sequence gift_sequence(std::int64_t value);
+    Sequence gifts_sent_refill();
+    Sequence coupon_field_loader();
+    void collect_popup_18();
+    bool gift_coupon_control(const std::string& name);
+    void start_gift_coupon();
+    void refresh_gift_badge();
+    void show_gift_count();
+    void close_menu_for_popup();
 
     bool closing_ = false;
     std::deque<int> queue_;
     SequenceHandle pump_, slide_, info_slide_, menu_slide_, ads_, gifts_opener_;
+    SequenceHandle gift_, gifts_sent_, coupon_field_;
+    std::optional<std::pair<int, int>> coupon_asked_;  // the coupon result popup 18 is to show next
+    PopupsRun own_run_;                                // used when the session keeps none
+    std::vector<std::string> opened_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // picture answers after the popups went
+    std::uint64_t picture_epoch_ = 0;
     int unlock_level_ = 0;  // the level the new-machine popup shows, as it was asked for
     int coupon_kind_ = 0, coupon_value_ = 0;
     std::int64_t back_frame_ = -1;

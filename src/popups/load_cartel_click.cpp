@@ -25,10 +25,9 @@ struct Closer {
     const char* name;
     int popup;
 };
-constexpr Closer kClosers[] = {{"EXIT_OFERTA", 1},      {"EXIT_X2", 2},       {"EXIT_ruleta", 5},
-                               {"SALIR_OFERT", 14},     {"EXIT_VALORAR", 16}, {"EXIT_CUPON", 19},
-                               {"COLLECT_REINAPP", 18}, {"NEWMAQ_LATER", 7},  {"MSG_BOTON_1", 10},
-                               {"MSG_BOTON_2", 10}};
+constexpr Closer kClosers[] = {{"EXIT_OFERTA", 1},  {"EXIT_X2", 2},       {"EXIT_ruleta", 5},
+                               {"SALIR_OFERT", 14}, {"EXIT_VALORAR", 16}, {"EXIT_CUPON", 19},
+                               {"NEWMAQ_LATER", 7}, {"MSG_BOTON_1", 10},  {"MSG_BOTON_2", 10}};
 
 // Every control that belongs to one popup, with that popup.
 struct Owned {
@@ -113,6 +112,7 @@ void LOAD_CARTEL::dispatch(const std::string& name) {
     } else if (name == "FACE") {
         if (s && !s->has(keys::EMAIL_FACEBOOK)) open(kFacebook);
     } else if (name == "GIFT") {
+        close_menu_for_popup();
         if (s && s->get(keys::V0010) == 1) {
             open(kGifts);
         } else {
@@ -120,6 +120,8 @@ void LOAD_CARTEL::dispatch(const std::string& name) {
             open(kFacebook);
         }
     } else if (name == "EMAIL") {
+        close_menu_for_popup();
+        POSVALOR() = 1;  // straight to the suggestion page
         open(kRateUs);
     } else if (name == "URL_FACE" || name == "URL_TWIT") {
         if (services.open_url) services.open_url(name == "URL_FACE" ? URL_FACE : URL_TWIT);
@@ -132,7 +134,7 @@ void LOAD_CARTEL::dispatch(const std::string& name) {
         }
     } else if (store_control(name)) {
         // the store's openers and buy buttons
-    } else if (!popup_control(name)) {
+    } else if (!gift_coupon_control(name) && !popup_control(name)) {
         PANELES = false;
     }
 }
@@ -186,6 +188,7 @@ bool LOAD_CARTEL::popup_control(const std::string& name) {
         if (choice == PrizeChoice::WithFacebook) {
             go_CARTELES(1, kFacebook);
         } else if (s->get(keys::V0015) == 0) {
+            POSVALOR() = 0;
             go_CARTELES(1, kRateUs);
         }
     } else if (name == "WELCOME_COLLECT") {

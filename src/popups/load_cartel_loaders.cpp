@@ -20,9 +20,6 @@
 namespace zel {
 namespace {
 
-// Server texts are cut to what the message popup can hold.
-constexpr std::size_t kTitleChars = 40, kMessageChars = 240, kButtonChars = 16;
-
 GameObject* descendant(GameObject& root, std::string_view name) {
     for (GameObject* c : root.children()) {
         if (c->name() == name) return c;
@@ -93,23 +90,24 @@ void LOAD_CARTEL::LOAD(int id) {
             load_cartel_15();
             break;
         case 16:
+            load_cartel_16();
+            break;
         case 17:
+            load_cartel_17();
+            break;
         case 18:
+            if (coupon_asked_) {
+                load_cartel_18_b(coupon_asked_->first, coupon_asked_->second);
+                coupon_asked_.reset();
+            } else {
+                load_cartel_18();
+            }
+            break;
         case 19:
-            load_frame(id);
+            load_cartel_19();
             break;
         default:
             break;  // 4, 11, 12 and 20 show what the scene gave them
-    }
-}
-
-void LOAD_CARTEL::load_frame(int id) {
-    // The gifts, the coupons and rate-us show their frame and title for now.
-    if (id == kCouponResult) {
-        TextBox* b = box(id, "TEXTOS_18_VALOR");
-        if (b)
-            SetTextos(*b, coupon_value_ > 0 ? culture_of(world()).grouped(coupon_value_) : "",
-                      "CARTEL_AMARILLO");
     }
 }
 
@@ -230,11 +228,11 @@ void LOAD_CARTEL::load_cartel_9() {
 }
 
 void LOAD_CARTEL::load_cartel_10() {
-    // The server's texts are shown as plain text: they cannot open a style or a glyph.
-    set_text(10, "TEXTOS_10_TITULO", plain_server_text(MSG_TITULO, kTitleChars), "neon_yellow");
-    set_text(10, "TEXTOS_10_MENSAJE", plain_server_text(MSG_MENSAJE, kMessageChars), "CARTEL_NEGRO");
-    const std::string first = plain_server_text(MSG_BOTTON1, kButtonChars);
-    const std::string second = plain_server_text(MSG_BOTTON2, kButtonChars);
+    // The server's texts show as they were sent: they cannot open a style or a glyph.
+    set_text(10, "TEXTOS_10_TITULO", popup_server_text(MSG_TITULO, kServerTitleChars), "neon_yellow");
+    set_text(10, "TEXTOS_10_MENSAJE", popup_server_text(MSG_MENSAJE, kServerMessageChars), "CARTEL_NEGRO");
+    const std::string first = popup_server_text(MSG_BOTTON1, kServerButtonChars);
+    const std::string second = popup_server_text(MSG_BOTTON2, kServerButtonChars);
     set_text(10, "TEXTOS_10_BOTON_1", first.empty() ? "OK" : first, "CARTEL_BLANCO");
     set_text(10, "TEXTOS_10_BOTON_2", second, "CARTEL_BLANCO");
     if (GameObject* p = popup(kServerMessage)) {

@@ -1,6 +1,7 @@
 // The outside services the popups call (the browser, the Facebook login and share, the rewarded ads,
-// the application's exit) and what the popups need to know of the slot screen. The scene wiring fills
-// them in; an empty one means the service is not there, and the popups go on without it.
+// the application's exit, the coupon check, the gift sending) and what the popups need to know of the slot
+// screen. The scene wiring fills them in; an empty one means the service is not there, and the popups go on
+// without it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@ struct PopupServices {
     std::function<void()> send_gifts;      // gifts to the friends the player picks, once a day
     std::function<bool()> video_loaded;    // a rewarded ad is ready to show
     std::function<void()> quit_app;        // ends the application
+    // Sends a coupon code to the game server; its answer comes back as a coupon result.
+    std::function<void(const std::string& code)> validate_coupon;
+    // Sends the day's gifts to the player's friends (the social layer calls LOAD2 once they went).
+    std::function<void()> send_gifts;
 };
 
 // The purchase controller as the store popups call it (`IAPP_CREATE2`, on the object "IAP"): each is

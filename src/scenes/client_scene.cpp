@@ -2,6 +2,7 @@
 #include "scenes/client_scene.h"
 
 #include "client/conect_bd.h"
+#include "popups/load_cartel.h"
 #include "scenes/client_scene_hooks.h"
 #include "scenes/scene_kit.h"
 
@@ -20,6 +21,10 @@ CONECT_BD& build_game_server_client(World& w, LOAD_CARTEL* popups, SONIDOS* soun
     hooks.RESTAURADOR = &node(w, "RESTAURADOR", nullptr, {0, 0, -9});
     hooks.RESTAURADOR->set_active(false);
     client.hooks = &hooks;
+    if (popups)
+        popups->services.validate_coupon = [&client](const std::string& code) {
+            client.CARGAR_VALIDATOR(code);
+        };
     return client;
 }
 

@@ -11,7 +11,6 @@
 namespace zel {
 namespace {
 
-constexpr int kPopupCoupon = 18;
 constexpr int kPurchaseSound = 5;
 
 }  // namespace
@@ -37,7 +36,7 @@ void ClientSceneHooks::go_TORNEO(int shown, int id) {
 }
 
 void ClientSceneHooks::reset_rate_page() {
-    log_line("server client: the rate popup opens on its first page");
+    if (popups) popups->POSVALOR() = 0;
 }
 
 void ClientSceneHooks::set_message_text(MessageField field, const std::string& text) {
@@ -52,7 +51,7 @@ void ClientSceneHooks::open_coupon_result(int modo, int valor) {
     coupon_modo = modo;
     coupon_valor = valor;
     log_line("server client: coupon result " + std::to_string(modo) + ", amount " + std::to_string(valor));
-    if (popups) popups->go_CARTELES(1, kPopupCoupon);
+    if (popups) popups->recibir_cupon(modo, valor);
 }
 
 void ClientSceneHooks::ofertavigente() {

@@ -10,11 +10,13 @@
 #include "engine/render_components.h"
 #include "engine/styled_text.h"
 #include "popups/load_cartel.h"
+#include "scenes/gift_popup_scene.h"
 #include "scenes/popup_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/social_scene.h"
 #include "scenes/text_style.h"
 #include "settings/idioma.h"
+#include "settings/web_addresses.h"
 
 namespace zel {
 namespace {
@@ -57,6 +59,7 @@ void fill_popup_styles(StyleTable& t) {
     TextStyle cross = style({1, 0.4f, 0.45f, 1}, {0.25f, 0, 0.05f, 1}, 0.06f);
     cross.glyphs = {{"C", "\u2715"}};
     t.set("neon_icono2", cross);
+    fill_gift_coupon_styles(t);
 }
 
 TextBox& label(World& w, GameObject* parent, const std::string& name, Vec3 at, Vec2 box, float scale,
@@ -105,10 +108,10 @@ void build_frames(World& w, GameObject& holder, LOAD_CARTEL& popups) {
         const char* closer;
         std::string title;
     };
-    const Frame frames[] = {{0, true, "EXIT_C", texto(39)},         {1, false, "EXIT_OFERTA", texto(10)},
-                            {5, true, "EXIT_ruleta", texto(21)},    {14, false, "SALIR_OFERT", texto(38)},
-                            {16, false, "EXIT_VALORAR", texto(41)}, {17, true, "EXIT_C", texto(65)},
-                            {18, false, nullptr, texto(23)},        {19, false, "EXIT_CUPON", "COUPON"}};
+    const Frame frames[] = {{0, true, "EXIT_C", texto(39)},
+                            {1, false, "EXIT_OFERTA", texto(10)},
+                            {5, true, "EXIT_ruleta", texto(21)},
+                            {14, false, "SALIR_OFERT", texto(38)}};
     for (const Frame& f : frames) {
         const Vec2 size = f.big ? kBig : kSmall;
         GameObject& p = frame(w, holder, popups, f.id, size, f.closer);
@@ -118,10 +121,6 @@ void build_frames(World& w, GameObject& holder, LOAD_CARTEL& popups) {
     }
     GameObject* sale = popups.CARTELES[1];
     label(w, sale, "TEXTOS_1_TIEMPO", {0, 0, -0.05f}, {3, 0.6f}, 0.4f).text = span("CARTEL_BLANCO", "00:00");
-    GameObject* coupon = popups.CARTELES[18];
-    label(w, coupon, "TEXTOS_18_VALOR", {0, 0.05f, -0.05f}, {3.6f, 0.7f}, 0.45f);
-    button(w, coupon, "COLLECT_REINAPP", {0, -1.05f, -0.1f}, kWide, "btn_collect", "TEXTOS_18_COLLECT",
-           span("CARTEL_BLANCO", texto(3)), 0.34f);
 }
 
 void build_xp_boost(World& w, GameObject& holder, LOAD_CARTEL& popups) {
@@ -333,6 +332,9 @@ void build_side_buttons(World& w, GameObject& hud) {
 
 namespace popup_kit {
 
+GameObject& frame(World& w, GameObject& holder, LOAD_CARTEL& popups, int id, Vec2 size, const char* closer) {
+    return ::zel::frame(w, holder, popups, id, size, closer);
+}
 TextBox& label(World& w, GameObject* parent, const std::string& name, Vec3 at, Vec2 box, float scale,
                int order) {
     return ::zel::label(w, parent, name, at, box, scale, order);
@@ -383,6 +385,7 @@ void build_popups(World& w, LOAD_CARTEL& popups, GameObject* level_panel, GameOb
     build_two_hour_bonus(w, holder, popups);
     build_welcome(w, holder, popups);
     build_privacy(w, holder, popups);
+    build_gift_coupon_popups(w, holder, popups);
     build_menu(w, holder, popups);
     build_menu_picture(w, popups);
     build_level_panel(w, level_panel ? *level_panel : node(w, "INFO", nullptr), popups);
@@ -390,8 +393,8 @@ void build_popups(World& w, LOAD_CARTEL& popups, GameObject* level_panel, GameOb
 
     popups.URL_POLITICAS = "https://zelvano.example/privacy";
     popups.URL_TERMINOS = "https://zelvano.example/terms";
-    popups.URL_GPLAY = "https://play.google.com/store/apps/details?id=com.zelvano.slots";
-    popups.URL_AMAZON = "https://www.amazon.com/gp/mas/dl/android?p=com.zelvano.slots";
+    popups.URL_GPLAY = std::string(web_addresses::kStoreGooglePlay);
+    popups.URL_AMAZON = std::string(web_addresses::kStoreAmazon);
     popups.URL_FACE = "https://www.facebook.com/zelvano";
     popups.URL_TWIT = "https://twitter.com/zelvano";
 }

@@ -230,6 +230,7 @@ void build_ruleta_scene(World& w) {
 
     wheel.HUB_GENERAL = &hud;
     wheel.TIRARCOINS = &coins;
+    popups.TIRARCOINS = &coins;
     wheel.CARTEL_L = &popups;
     wheel.SONIDO = &sound;
     // The wheel's popups (the offer of more spins when the tickets run out, and what the start asks

@@ -244,6 +244,7 @@ void build_slot_scene(World& w) {
     lobby.LOAD_CARTEL = &popups;
     lobby.SONIDO = &sound;
     lobby.TIRARCOINS = &coins;
+    popups.TIRARCOINS = &coins;
     // The scene comes up on the lobby or on a machine, never both: a machine is only built when played.
     if (slot_all_face(w) == SlotAllView::Face::Lobby) {
         build_lobby(w, lobby, cam);

@@ -28,6 +28,7 @@ GameSession::GameSession(const SessionOptions& options, PrefStore store)
     world_.set_service<PushRewardClaims>(&push_claims_);
     world_.set_service<SocialService>(&social_);
     world_.set_service<PictureSource>(&pictures_);
+    world_.set_service(&popups_run_);
     world_.set_service<AdService>(&ads_);
     ads_.set_screen_builder(build_ad_video_screen);
     // A frame's changes reach the profile in one transaction at its end; between frames (driver

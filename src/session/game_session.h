@@ -22,6 +22,7 @@
 #include "platform/ads/sandbox_ad_service.h"
 #include "platform/push/sandbox_push_service.h"
 #include "platform/social/sandbox_social_service.h"
+#include "popups/popups_run.h"
 #include "popups/rules/store_rules.h"
 #include "services/sandbox_services.h"
 #include "state/pref_store.h"
@@ -90,6 +91,7 @@ private:
     SandboxPushService push_{world_, calls_};  // holds references only; the world is made below
     SandboxSocialService social_;
     SandboxPictures pictures_;
+    PopupsRun popups_run_;
     SandboxAdService ads_{world_};  // holds a reference only; the world is made below
     ServerLink link_;
     StoredPushClaims push_claims_{store_};  // the push rewards the game-server client asks for

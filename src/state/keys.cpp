@@ -128,7 +128,8 @@ const std::vector<KeyInfo>& every_key() {
                                     info(V0011),
                                     info(V0015),
                                     info(AVISO)};
-        for (const KeyInfo& k : {info(TOKEN_USER), info(INSTALL_ID), info(RANK_SEQ), info(PURCHASE_OUTBOX)})
+        for (const KeyInfo& k : {info(TOKEN_USER), info(INSTALL_ID), info(RANK_SEQ), info(PURCHASE_OUTBOX),
+                                 info(CUPON_PENDIENTE)})
             out.push_back(k);
         for (const KeyInfo& k : {info(PUSH_CLAIMS_OUT), info(PUSH_CLAIMS_PAID), info(ONESIGNAL_SENT)})
             out.push_back(k);

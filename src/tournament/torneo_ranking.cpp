@@ -237,7 +237,7 @@ void TORNEO_RANKING::draw_own_line(int line) {
     PrefStore& s = *store();
     const auto j = static_cast<std::size_t>(line);
     if (s.get(keys::V0010) == 1) {
-        write(T_RANKING_NAME[j], upper_name(shown_server_text(s.get(keys::NAME_FACEBOOK), kMaxNameChars)),
+        write(T_RANKING_NAME[j], shown_server_text(upper_name(s.get(keys::NAME_FACEBOOK)), kMaxNameChars),
               "CARTEL_BLANCO");
         fetch_own_picture(line);
     } else {
@@ -271,7 +271,7 @@ void TORNEO_RANKING::draw_other_line(int line, int entry) {
         return;
     }
     const std::string name = id_names_I[e] != 0 ? NAMEDEF(id_names_I[e])
-                                                : upper_name(shown_server_text(id_names[e], kMaxNameChars));
+                                                : shown_server_text(upper_name(id_names[e]), kMaxNameChars);
     write(T_RANKING_NAME[j], name, "CARTEL_BLANCO");
     write(T_RANKING_POS[j], "#" + place, "CARTEL_POSICION");
     write(T_BOTTON_POS[j], "#" + place, "CARTEL_POSICION");

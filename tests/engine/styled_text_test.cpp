@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text_escape.h"
+
 #include <string>
 #include <vector>
 
@@ -155,6 +157,22 @@ TEST(StyleLibrary, UnknownTableFallsBackToDefaultTable) {
     EXPECT_EQ(lib.get("nope").get("x"), TextStyle{});
     lib.remove("hud");
     EXPECT_EQ(lib.find("hud"), nullptr);
+}
+
+TEST(StyledText, EscapedOutsideTextReadsBackAsItWasWhateverItHolds) {
+    const char* texts[] = {"<coin>A</coin>", "<b>unclosed", "</x>", "&lt; &amp; &", "a<<b>>c", "<>"};
+    for (const char* t : texts) {
+        const auto runs = parse_styled_text("<S>" + escape_styled(t) + "</S>");
+        ASSERT_EQ(runs.size(), 1u) << t;
+        EXPECT_EQ(runs[0].style, "S") << t;
+        EXPECT_EQ(runs[0].text, t);
+        EXPECT_EQ(count_visible_chars("<S>" + escape_styled(t) + "</S>"), std::string(t).size()) << t;
+    }
+    // The escapes read as their characters wherever they stand, and other '&'s as they are.
+    EXPECT_EQ(parse_styled_text("1 &lt;2&gt; &amp;amp;")[0].text, "1 <2&gt; &amp;");
+    EXPECT_EQ(literal_outside_text("ab\ncd\x01\xff<", 10, true), "ab\ncd ?&lt;");
+    EXPECT_EQ(literal_outside_text("ab\ncd", 10, false), "ab cd");
+    EXPECT_EQ(literal_outside_text("<<<<", 2, false), "&lt;&lt;") << "the cap counts characters, not escapes";
 }
 
 }  // namespace

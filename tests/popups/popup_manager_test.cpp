@@ -8,6 +8,7 @@
 #include "engine/app_quit.h"
 #include "engine/collider.h"
 #include "engine/draw_list.h"
+#include "engine/styled_text.h"
 #include "popups/load_cartel.h"
 #include "slots/slot_c.h"
 #include "slots/slot_screen_fixture.h"
@@ -256,12 +257,17 @@ TEST(PopupManager, ThePopupsTextsComeFromThePlayersState) {
     p.m().go_CARTELES(0, 6);
     p.run(0.3);
 
-    // The server's message shows as plain text, whatever tags it carries.
+    // The server's message shows as it was sent, whatever tags it carries: they open no style.
     p.m().MSG_TITULO = "<neon_red>HELLO</neon_red>";
     p.m().MSG_MENSAJE = "Free <coin>A</coin> today";
     p.open(10);
-    EXPECT_EQ(p.text("TEXTOS_10_TITULO"), "<neon_yellow>neon_redHELLO/neon_red</neon_yellow>");
-    EXPECT_EQ(p.text("TEXTOS_10_MENSAJE"), "<CARTEL_NEGRO>Free coinA/coin today</CARTEL_NEGRO>");
+    const auto title = parse_styled_text(p.text("TEXTOS_10_TITULO"));
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].style, "neon_yellow");
+    EXPECT_EQ(title[0].text, "<neon_red>HELLO</neon_red>");
+    const auto message = parse_styled_text(p.text("TEXTOS_10_MENSAJE"));
+    ASSERT_EQ(message.size(), 1u);
+    EXPECT_EQ(message[0].text, "Free <coin>A</coin> today");
     EXPECT_FALSE(p.world.find_any("MSG_BOTON_2")->active_self()) << "no second button text";
     ASSERT_TRUE(p.press("MSG_BOTON_1"));
     p.run(0.3);

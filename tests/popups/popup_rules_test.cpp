@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/styled_text.h"
+
 namespace zel {
 namespace {
 
@@ -63,12 +65,36 @@ TEST(PopupRules, TheFacebookOfferFollowsTheConnectionState) {
     }
 }
 
-TEST(PopupRules, ServerTextsLoseTheirTagsAndControlsAndAreCutAtACharacter) {
-    EXPECT_EQ(plain_server_text("<coin>A</coin>FREE <b>500</b>", 100), "coinA/coinFREE b500/b");
-    EXPECT_EQ(plain_server_text("line one\nline\ttwo\x01", 100), "line one\nlinetwo");
-    EXPECT_EQ(plain_server_text("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");  // two characters, not bytes
-    EXPECT_EQ(plain_server_text("ok\xC3", 5), "ok");                    // a broken last byte is dropped
-    EXPECT_EQ(plain_server_text("", 5), "");
+TEST(PopupRules, ServerTextsShowAsTheyWereSentAndAreCutAtACharacter) {
+    struct Case {
+        const char* sent;
+        std::size_t cap;
+        const char* shown;  // what a reader sees inside a span
+    };
+    const Case cases[] = {
+        {"<coin>A</coin>FREE <b>500</b>", 100, "<coin>A</coin>FREE <b>500</b>"},
+        {"unclosed <CARTEL_ROJO>red", 100, "unclosed <CARTEL_ROJO>red"},
+        {"fake </CARTEL_BLANCO><coin>A</coin>", 100, "fake </CARTEL_BLANCO><coin>A</coin>"},
+        {"&lt; stays &amp; as typed", 100, "&lt; stays &amp; as typed"},
+        {"line one\nline\ttwo\x01", 100, "line one"},  // first line; the break is kept (below)
+        {"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},         // two characters, not bytes
+        {"ok\xC3", 5, "ok?"},
+        {"", 5, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = popup_server_text(c.sent, c.cap);
+        const auto runs = parse_styled_text("<CARTEL_BLANCO>" + shown + "</CARTEL_BLANCO>");
+        ASSERT_FALSE(c.shown[0] != 0 && runs.empty()) << c.sent;
+        if (runs.empty()) continue;
+        EXPECT_EQ(runs[0].style, "CARTEL_BLANCO") << c.sent;
+        EXPECT_EQ(runs[0].text, c.shown) << c.sent;
+    }
+    const auto lines = parse_styled_text(popup_server_text("line one\nline\ttwo\x01", 100));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].line_break);
+    EXPECT_EQ(lines[2].text, "line two ");
+    EXPECT_EQ(count_visible_chars(popup_server_text(std::string(500, '<'), kServerMessageChars)),
+              kServerMessageChars);
 }
 
 TEST(PopupRules, RewardsGrowWithTheLevelAndABrokenLevelPaysTheFloor) {

@@ -112,6 +112,7 @@ const std::map<std::string, PrefType>& stored_keys() {
             {"ONESIGNAL_SENT", String},
             {"FB_LINK_WAIT", Int},
             {"GIFT_LAST_ID", Int},
+            {"CUPON_PENDIENTE", String},
         };
         for (int n = 1; n <= 9; ++n) {
             const std::string id = std::to_string(n);

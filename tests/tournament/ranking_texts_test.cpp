@@ -63,7 +63,7 @@ TEST(RankingTexts, ServerTextsCannotOpenStylesBreakLinesOrRunOn) {
     const auto runs = parse_styled_text("<CARTEL_BLANCO>" + tagged + "</CARTEL_BLANCO>");
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].style, "CARTEL_BLANCO");
-    EXPECT_EQ(runs[0].text, "\u2039neon_red\u203aBIG\u2039/neon_red\u203a");
+    EXPECT_EQ(runs[0].text, "<neon_red>BIG</neon_red>") << "shown as it was sent";
 
     EXPECT_EQ(shown_server_text("ANA\nMARIA\r\t!", 40), "ANA MARIA  !");
     EXPECT_EQ(shown_server_text("bad\xff\xc3", 40), "bad??");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio.h"
@@ -35,6 +36,7 @@ public:
     void pointer_up(Vec2 at) { world_.input().push_pointer_up(at); }
     void pointer_move(Vec2 at) { world_.input().push_pointer_move(at); }
     void back_key() { world_.input().push_back_key(); }
+    void type_text(std::string_view utf8) { world_.input().push_text(utf8); }
     void tilt(Vec3 acceleration) { world_.input().set_acceleration(acceleration); }
 
     // Every vibration the game asked for, in milliseconds.

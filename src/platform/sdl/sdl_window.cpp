@@ -43,6 +43,7 @@ SdlWindowPlatform::SdlWindowPlatform(World& world, WindowOptions options)
     vibrator_ = std::make_unique<SdlVibrator>();
     if (vibrator_->available()) world_.set_service<Vibrator>(vibrator_.get());
     update_screen_size();
+    SDL_StopTextInput();  // on by default on a desktop; only a focused field turns it on
 }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
@@ -128,11 +129,19 @@ void SdlWindowPlatform::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            if (text_input_) in.push_text(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            // While a text field types, the keys are its own: an erase repeats, the rest are text.
+            if (text_input_ && e.key.keysym.sym == SDLK_BACKSPACE) {
+                in.push_text("\b");
+                break;
+            }
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 in.push_back_key();
-            } else if (hooks_.on_key) {
+            } else if (!text_input_ && hooks_.on_key) {
                 hooks_.on_key(e.key.keysym.sym, e.key.keysym.mod);
             }
             break;
@@ -156,6 +165,18 @@ void SdlWindowPlatform::pump_events() {
     }
 }
 
+void SdlWindowPlatform::follow_text_input() {
+    // The keyboard types only while a field asks (on a phone this shows and hides the on-screen one).
+    const bool wanted = world_.input().text_input_requested();
+    if (wanted == text_input_) return;
+    text_input_ = wanted;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 void SdlWindowPlatform::draw() {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
@@ -170,6 +191,7 @@ bool SdlWindowPlatform::run_frame(double dt) {
     if (quit_) return false;
     update_screen_size();
     world_.step(dt);
+    follow_text_input();
     draw();
     SDL_RenderPresent(renderer_.get());
     return !quit_;

@@ -73,6 +73,7 @@ private:
     void pump_events();
     void handle(const SDL_Event& e);
     void update_screen_size();
+    void follow_text_input();
     Vec2 to_pixels(float window_x, float window_y) const;
     void draw();
     void open_accelerometer();
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<SdlVibrator> vibrator_;  // the world's Vibrator while it has a motor
     bool vsync_ = false;
     bool quit_ = false;
+    bool text_input_ = false;  // SDL's text input is on for a focused field
     Vec2 pixel_size_{};        // renderer output in pixels
     Vec2 window_scale_{1, 1};  // pixels per window unit
     SDL_FingerID finger_ = 0;  // the touch that acts as the pointer

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/text_escape.h"
+
 namespace zel {
 namespace {
 
@@ -60,32 +62,8 @@ std::int64_t two_hour_bonus_with_ad(std::int64_t level) {
     return clamp_level(level) * 100 + 1000;
 }
 
-std::string plain_server_text(std::string_view text, std::size_t max_chars) {
-    std::string out;
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t len = 1;
-        if (c >= 0xF0)
-            len = 4;
-        else if (c >= 0xE0)
-            len = 3;
-        else if (c >= 0xC0)
-            len = 2;
-        len = std::min(len, text.size() - i);
-        if (len == 1) {
-            const bool keep = c == '\n' || (c >= 0x20 && c != 0x7f && c != '<' && c != '>' && c < 0x80);
-            if (!keep) {
-                ++i;
-                continue;
-            }
-        }
-        if (chars == max_chars) break;
-        out.append(text.substr(i, len));
-        ++chars;
-        i += len;
-    }
-    return out;
+std::string popup_server_text(std::string_view text, std::size_t max_chars) {
+    return literal_outside_text(text, max_chars, true);
 }
 
 }  // namespace zel

@@ -47,9 +47,15 @@ std::int64_t level_up_reward(std::int64_t level);
 std::int64_t two_hour_bonus(std::int64_t level);
 std::int64_t two_hour_bonus_with_ad(std::int64_t level);
 
-// A text from the game server made safe to show: no style tags (every '<' and '>' is dropped, so it
-// cannot open a style or a glyph), no control characters but line breaks, and at most `max_chars`
-// characters (whole UTF-8 sequences).
-std::string plain_server_text(std::string_view text, std::size_t max_chars);
+// What the popups show at most of a text from the game server.
+inline constexpr std::size_t kServerMessageChars = 200;  // a message's body, the tournament message
+inline constexpr std::size_t kServerTitleChars = 40;
+inline constexpr std::size_t kServerButtonChars = 16;
+inline constexpr std::size_t kServerNameChars = 24;  // a player's or a sender's name
+
+// A text from the game server made safe to show inside a style span: shown as it was sent (a "<coin>"
+// or an unclosed tag reads literally), control characters but line breaks as spaces, broken UTF-8 as
+// "?", and at most `max_chars` characters. Every popup text that comes from the server goes through it.
+std::string popup_server_text(std::string_view text, std::size_t max_chars);
 
 }  // namespace zel

@@ -31,9 +31,9 @@ bool outside_shows_loading(int dentro, float points);
 inline constexpr int kOwnLine = -1;
 bool ranking_entries(int yo, std::array<int, 3>& entries);
 
-// A text from the game server made safe to show inside a style span: at most `max_chars` code points,
-// broken UTF-8 bytes become "?", control characters (line breaks included) become spaces, and "<" and
-// ">" are shown as the look-alikes U+2039 and U+203A so no text can open, close or fake a style.
+// A text from the game server made safe to show inside a style span, on one line: at most `max_chars`
+// code points, broken UTF-8 bytes become "?", control characters (line breaks included) become spaces,
+// and "<" and "&" are escaped so the text shows as it is and no text can open, close or fake a style.
 std::string shown_server_text(std::string_view text, std::size_t max_chars);
 // Caps for what the panel shows of each server text.
 inline constexpr std::size_t kMaxNameChars = 16;        // a player's name

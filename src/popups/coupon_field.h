@@ -1,0 +1,35 @@
+// The coupon popup's code field (on the object "txb_cupon"): drawn while the popup manager's
+// `MOSTRAR_CUPON` is set, in a rectangle fixed in screen pixels (the coupon rules place it); a tap on
+// it gives it the focus, a tap anywhere else takes the focus away, and while it has the focus what the
+// player types becomes the manager's `txb_cupon`, upper-cased and limited to a code's characters.
+// Empty and without the focus it shows "ENTER CODE HERE".
+#pragma once
+
+#include "engine/component.h"
+#include "engine/field_list.h"
+#include "engine/render_components.h"
+
+namespace zel {
+
+class LOAD_CARTEL;
+class Collider2D;
+
+class CouponField : public ComponentOf<CouponField>, public Inspectable {
+public:
+    void update() override;
+    void inspect(FieldList& out) const override;
+
+    bool focused() const { return focused_; }
+    void set_focus(bool on) { focused_ = on; }
+
+    LOAD_CARTEL* owner = nullptr;
+    SpriteRenderer* frame = nullptr;  // the field's box
+    TextBox* text = nullptr;
+    Collider2D* area = nullptr;
+
+private:
+    void place();
+    bool focused_ = false;
+};
+
+}  // namespace zel
