@@ -77,15 +77,6 @@ void LOAD_CARTEL::show_gift_count() {
     set_text(kGifts, "TEXTOS_17_NUMERO", std::to_string(waiting), "neon_blue");
 }
 
-void LOAD_CARTEL::refresh_gift_badge() {
-    const PrefStore* s = store();
-    if (!s) return;
-    const std::int64_t unopened =
-        std::max<std::int64_t>(std::int64_t{s->get(keys::GIFT_TOTAL)} - s->get(keys::GIFT_OPEN), 0);
-    if (TEXTOS_MENU_GIFT) SetTextos(*TEXTOS_MENU_GIFT, std::to_string(unopened), "CARTEL_SIN");
-    if (GIFT_NUMBER) GIFT_NUMBER->set_active(unopened > 0);
-}
-
 void LOAD_CARTEL::close_menu_for_popup() {
     // A menu entry that opens a popup puts the menu away, so the popup is not drawn under it.
     if (!EN_MENU || !exit_menu) return;

@@ -423,6 +423,7 @@ void LOAD_CARTEL::start_popups() {
     cambiarori(0);
     refresh_gift_badge();
     if (first_start_invite(*s, world().scene_name())) go_CARTELES(1, kFacebook);
+    start_gift_coupon();
 }
 
 void LOAD_CARTEL::refresh_gift_badge() {
@@ -431,8 +432,6 @@ void LOAD_CARTEL::refresh_gift_badge() {
     const std::int64_t unopened = std::int64_t{s->get(keys::GIFT_TOTAL)} - s->get(keys::GIFT_OPEN);
     if (TEXTOS_MENU_GIFT) SetTextos(*TEXTOS_MENU_GIFT, std::to_string(unopened), "CARTEL_SIN");
     if (GIFT_NUMBER) GIFT_NUMBER->set_active(unopened > 0);
-    if (first_start_invite(*s, world().scene_name())) go_CARTELES(1, kFacebook);
-    start_gift_coupon();
 }
 
 void LOAD_CARTEL::update() {

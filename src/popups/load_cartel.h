@@ -271,7 +271,6 @@ private:
     void collect_popup_18();
     bool gift_coupon_control(const std::string& name);
     void start_gift_coupon();
-    void refresh_gift_badge();
     void show_gift_count();
     void close_menu_for_popup();
 

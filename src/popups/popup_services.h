@@ -21,8 +21,6 @@ struct PopupServices {
     std::function<void()> quit_app;        // ends the application
     // Sends a coupon code to the game server; its answer comes back as a coupon result.
     std::function<void(const std::string& code)> validate_coupon;
-    // Sends the day's gifts to the player's friends (the social layer calls LOAD2 once they went).
-    std::function<void()> send_gifts;
 };
 
 // The purchase controller as the store popups call it (`IAPP_CREATE2`, on the object "IAP"): each is

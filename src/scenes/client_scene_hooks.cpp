@@ -63,7 +63,10 @@ void ClientSceneHooks::play_purchase_sound() {
 }
 
 void ClientSceneHooks::gifts_changed() {
-    if (popups) popups->refresh_gift_badge();
+    if (!popups) return;
+    popups->refresh_gift_badge();
+    // The gift box, when it is up, shows the new count and whether today's gifts went.
+    if (popups->control_live(LOAD_CARTEL::kGifts)) popups->load_cartel_17();
 }
 
 void ClientSceneHooks::M_NOW_TORNEO(int multi, const std::string& name) {
