@@ -59,14 +59,12 @@ inline constexpr IntKey V0031{"V0031"};                    // tournament prize w
 inline constexpr IntKey V0032{"V0032"};                    // half the last collected prize, for sharing
 inline constexpr IntKey V0033{"V0033"};                    // place reached in the last tournament
 inline constexpr StringKey V0038{"V0038"};                 // server text shown with a tournament prize
-// Coupon rewards the server granted and the player has not collected yet, oldest first ("2:500,3:2").
-inline constexpr StringKey CUPON_PENDIENTE{"CUPON_PENDIENTE"};
-inline constexpr StringKey V0039{"V0039"};               // tournament name
-inline constexpr IntKey MANTENIMIENTO{"MANTENIMIENTO"};  // 1 while the server reports maintenance
-inline constexpr FloatKey V0034{"V0034"};                // seconds between two ranking uploads
-inline constexpr IntKey V0022{"V0022"};                  // the server's "INFO_BD" flag
-inline constexpr IntKey V0025{"V0025"};                  // id of the last server message received
-inline constexpr IntKey RECOMPENSA{"RECOMPENSA"};        // reward value sent by the server; kept only
+inline constexpr StringKey V0039{"V0039"};                 // tournament name
+inline constexpr IntKey MANTENIMIENTO{"MANTENIMIENTO"};    // 1 while the server reports maintenance
+inline constexpr FloatKey V0034{"V0034"};                  // seconds between two ranking uploads
+inline constexpr IntKey V0022{"V0022"};                    // the server's "INFO_BD" flag
+inline constexpr IntKey V0025{"V0025"};                    // id of the last server message received
+inline constexpr IntKey RECOMPENSA{"RECOMPENSA"};          // reward value sent by the server; kept only
 // Version of the weight tables held; a server restore may store it as text, which the slot-scene
 // lobby reads as such (see ensure_start_keys).
 inline constexpr IntKey FRE_MAQ{"FRE_MAQ"};
@@ -111,6 +109,8 @@ inline constexpr StringKey INSTALL_ID{
 inline constexpr IntKey RANK_SEQ{"RANK_SEQ"};  // number of the next ranking upload (from 1)
 // Purchases the server has not acknowledged yet, as a JSON array (see client/purchase_outbox.h).
 inline constexpr StringKey PURCHASE_OUTBOX{"PURCHASE_OUTBOX"};
+// Coupon rewards the server granted and the player has not collected yet, oldest first ("2:500,3:2").
+inline constexpr StringKey CUPON_PENDIENTE{"CUPON_PENDIENTE"};
 // Push rewards (see client/push_claim_book.h): claims asked of the server and not yet answered, as a
 // JSON array, and the last claims paid on this device, as a JSON array of ids.
 inline constexpr StringKey PUSH_CLAIMS_OUT{"PUSH_CLAIMS_OUT"};
