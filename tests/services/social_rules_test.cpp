@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/styled_text.h"
 #include "services/rules/social_rules.h"
 
 namespace zel {
@@ -44,10 +45,12 @@ TEST(SocialRules, OnlyPlainIdsAndShortCleanTextsAreTakenFromOutside) {
     EXPECT_EQ(social::stored_profile_value("Jos\xc3\xa9"), "Jos\xc3\xa9");
     EXPECT_EQ(social::stored_profile_value("bad\xc3"), "bad");  // a cut-off character is dropped
     EXPECT_EQ(social::stored_profile_value(std::string(500, 'x')).size(), social::kMaxFieldBytes);
-    // A name cannot open or close a style span when shown.
+    // A name cannot open or close a style span when shown: it reads as it was sent.
     const std::string shown = social::shown_text("<b>Eve</CARTEL_SIN>", social::kMaxShownName);
-    EXPECT_EQ(shown.find('<'), std::string::npos);
-    EXPECT_EQ(shown.find('>'), std::string::npos);
+    const auto runs = parse_styled_text("<CARTEL_SIN>" + shown + "</CARTEL_SIN>");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].style, "CARTEL_SIN");
+    EXPECT_EQ(runs[0].text, std::string("<b>Eve</CARTEL_SIN>").substr(0, social::kMaxShownName));
 }
 
 TEST(SocialRules, EachWaitingGiftIsTakenOnceInIdOrderAndBadSendersAreSkipped) {
