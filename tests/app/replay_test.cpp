@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "0a72bbee805bf181";
+constexpr const char* kPinnedHash = "df664431b70085c6";
 
 constexpr const char* kScript =
     "frames 30\n"
