@@ -1,5 +1,6 @@
 #include "app/zelvano/gift_coupon_commands.h"
 
+#include <charconv>
 #include <string>
 
 #include "app/zelvano/driver.h"
@@ -59,15 +60,28 @@ void add_gift_coupon_commands(Driver& driver, HeadlessPlatform& platform) {
             return out;
         });
     driver.add_command(
-        "coupon", "",
+        "coupon", "[result KIND AMOUNT]",
         "the coupon popups: 'owed=K:A,...' (rewards granted and not collected yet, or 'none'), 'shown=K:A' "
-        "(what popup 18 shows, K -1 for the tournament message) and 'field=CODE'",
+        "(what popup 18 shows, K -1 for the tournament message) and 'field=CODE'; result KIND AMOUNT arrives "
+        "as the game server's answer to a code would",
         [&platform](const Driver::Args& a) {
-            if (!a.words.empty()) return Driver::error("coupon", "takes no arguments");
             World& world = platform.world();
             PrefStore* s = world.service<PrefStore>();
             if (!s) return Driver::error("coupon", "no player store");
             LOAD_CARTEL* popups = manager(world);
+            if (!a.words.empty()) {
+                int kind = 0, amount = 0;
+                auto number = [](const std::string& w, int& out) {
+                    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+                    return ec == std::errc{} && end == w.data() + w.size();
+                };
+                if (a.words.size() != 3 || a.words[0] != "result" || !number(a.words[1], kind) ||
+                    !number(a.words[2], amount))
+                    return Driver::error("coupon", "expected nothing, or result KIND AMOUNT (whole numbers)");
+                if (!popups) return Driver::error("coupon", "no popup manager in this scene");
+                popups->recibir_cupon(kind, amount);
+                platform.run_frames(1);
+            }
             const std::string owed = s->get(keys::CUPON_PENDIENTE);
             std::string out = "owed=" + (owed.empty() ? std::string("none") : owed);
             if (popups) {

@@ -11,27 +11,37 @@
 
 namespace zel {
 
-void CouponField::place() {
+bool CouponField::field_centre(Vec2& centre, Vec2& size) const {
     const Camera* cam = world().main_camera();
     const Vec2 screen = world().screen_size();
-    if (!cam || screen.x <= 0 || screen.y <= 0) return;
+    if (!cam || screen.x <= 0 || screen.y <= 0) return false;
     const CouponFieldRect r = coupon_field_rect(static_cast<int>(screen.x), static_cast<int>(screen.y));
     const CameraView view = camera_view(*cam, screen);
     const float ppu = std::abs(view.pixels_per_unit);
-    if (ppu <= 0) return;
-    const Vec2 centre = view.to_world({static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2)});
+    if (ppu <= 0) return false;
+    centre = view.to_world({static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2)});
+    size = {static_cast<float>(r.w) / ppu, static_cast<float>(r.h) / ppu};
+    if (text) text->text_scale = static_cast<float>(r.font_size) / ppu;
+    return true;
+}
+
+void CouponField::place(Vec2 centre, Vec2 size) {
     Transform& t = object().transform();
     t.set_position({centre.x, centre.y, t.position().z});
-    const Vec2 size{static_cast<float>(r.w) / ppu, static_cast<float>(r.h) / ppu};
     if (frame) frame->size = size;
     if (area) area->size = size;
-    if (text) {
-        text->box = {size.x * 0.9f, size.y * 0.8f};
-        text->text_scale = static_cast<float>(r.font_size) / ppu;
-    }
+    if (text) text->box = {size.x * 0.9f, size.y * 0.8f};
 }
 
 void CouponField::update() {
+    Vec2 centre{}, size{};
+    const bool placed = field_centre(centre, size);
+    if (placed && face) {
+        // Only up and down: across, the face slides in and out with its popup.
+        Transform& f = face->transform();
+        const Vec3 at = f.position();
+        f.set_position({at.x, centre.y - face_below, at.z});
+    }
     const bool shown = owner && owner->MOSTRAR_CUPON;
     if (frame) frame->color.a = shown ? 1.0f : 0.0f;
     if (area) area->enabled = shown;
@@ -40,7 +50,7 @@ void CouponField::update() {
         if (text) text->text.clear();
         return;
     }
-    place();
+    if (placed) place(centre, size);
     Input& in = world().input();
     if (in.pointer_down()) {
         const Collider2D* hit = world().raycast_screen(in.pointer_position());

@@ -13,6 +13,7 @@ namespace zel {
 
 class LOAD_CARTEL;
 class Collider2D;
+class GameObject;
 
 class CouponField : public ComponentOf<CouponField>, public Inspectable {
 public:
@@ -26,9 +27,15 @@ public:
     SpriteRenderer* frame = nullptr;  // the field's box
     TextBox* text = nullptr;
     Collider2D* area = nullptr;
+    // The popup's face, kept this far (world units) below the field's middle wherever the screen puts
+    // the field, so the popup's title, hint and button sit around it.
+    GameObject* face = nullptr;
+    float face_below = 0;
 
 private:
-    void place();
+    // Where the field's middle is in the world now; false when there is no camera to tell.
+    bool field_centre(Vec2& centre, Vec2& size) const;
+    void place(Vec2 centre, Vec2 size);
     bool focused_ = false;
 };
 

@@ -69,23 +69,26 @@ void build_coupon_entry(World& w, GameObject& holder, LOAD_CARTEL& popups) {
     GameObject& p = node(w, "CARTEL_19", &holder, {LOAD_CARTEL::kSlideFrom, 0, 0});
     p.set_active(false);
     popups.CARTELES[19] = &p;
-    constexpr Vec2 kFace{4.7f, 4.4f};
+    // The face follows the field (see CouponField), whose place is fixed on the screen.
+    constexpr Vec2 kFace{4.7f, 5.0f};
     GameObject& face = node(w, "FRAME_19", &p, {0, 1.2f, 0});
     scene::sprite(face, kSheet, "frame_small", kFace, kFrame);
     GameObject& close = node(w, "EXIT_CUPON", &face, {kFace.x / 2 - 0.32f, kFace.y / 2 - 0.32f, -0.1f});
     close.add<Collider2D>().size = {0.6f, 0.6f};
     scene::sprite(close, kSheet, "btn_close", {0.6f, 0.6f}, kButton);
-    label(w, &face, "TEXTOS_19_TITULO", {0, 1.7f, -0.05f}, {3.6f, 0.5f}, 0.3f).text =
+    label(w, &face, "TEXTOS_19_TITULO", {0, 2.05f, -0.05f}, {3.6f, 0.45f}, 0.28f).text =
         span("neon_yellow", "COUPON CODE");
     label(w, &face, "TEXTOS_19_AYUDA", {0, -0.3f, -0.05f}, {4.0f, 0.5f}, 0.15f).text =
         span("CARTEL_NEGRO", "Type your code and get your reward!");
-    button(w, &face, "VALIDATE", {0, -1.35f, -0.1f}, kWide, "btn_collect", "TEXTOS_19_VALIDATE",
+    button(w, &face, "VALIDATE", {0, -1.45f, -0.1f}, kWide, "btn_collect", "TEXTOS_19_VALIDATE",
            span("CARTEL_BLANCO", "VALIDATE"), 0.3f);
 
     // The code field: placed and sized in screen pixels by its own behaviour once the popup is up.
     GameObject& field = node(w, "txb_cupon", &p, {0, 1.75f, -0.12f});
     auto& f = field.add<CouponField>();
     f.owner = &popups;
+    f.face = &face;
+    f.face_below = 1.25f;
     f.area = &field.add<Collider2D>();
     f.area->size = {3.7f, 1.0f};
     f.area->enabled = false;

@@ -17,7 +17,7 @@
 namespace zel {
 namespace {
 
-constexpr const char* kPinnedHash = "df664431b70085c6";
+constexpr const char* kPinnedHash = "2489c7e88ba6590a";
 
 constexpr const char* kScript =
     "frames 30\n"
