@@ -42,6 +42,8 @@ int run_window(const Options& options) {
     } window_quit(platform);
     session.world().set_service<AppQuit>(&window_quit);
     session.world().set_service<AppStore>(&app_store);
+    // No one steers the sandbox network in a window: its login and share dialogs say yes after a second.
+    session.social().answer_by_itself(SandboxSocialService::Answer::Ok, 60);
     // Without an accelerometer the window's shape and two keys tell the game how the device is held.
     DesktopTilt tilt(session.world().input(), has_accelerometer());
     int width = 0, height = 0;

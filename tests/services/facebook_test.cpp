@@ -218,5 +218,18 @@ TEST(Facebook, OneControllerLivesAcrossSceneLoadsAndKeepsThePicture) {
     EXPECT_EQ(initialised, 1);
 }
 
+TEST(Facebook, InAWindowTheSandboxDialogsAnswerThemselvesSoTheGameNeverStaysStopped) {
+    FacebookGame g;
+    g.social().answer_by_itself(Answer::Ok, 60);
+    g.facebook->LOGIN();
+    g.platform.run_frames(30);
+    EXPECT_TRUE(g.social().login_open());
+    EXPECT_EQ(g.session.world().clock().time_scale(), 0);
+    g.platform.run_frames(40);
+    EXPECT_FALSE(g.social().login_open());
+    EXPECT_EQ(g.store().get(keys::V0010), 1);
+    EXPECT_EQ(g.session.world().clock().time_scale(), 1);
+}
+
 }  // namespace
 }  // namespace zel

@@ -240,6 +240,17 @@ void SandboxSocialService::poll() {
     std::deque<std::function<void()>> now;
     now.swap(due_);
     for (auto& f : now) f();
+    if (!auto_answer_ || (!login_done_ && !share_done_)) {
+        open_polls_ = 0;
+        return;
+    }
+    if (++open_polls_ < auto_polls_) return;
+    open_polls_ = 0;
+    if (login_done_) {
+        answer_login(*auto_answer_);
+    } else {
+        answer_share(*auto_answer_);
+    }
 }
 
 std::string SandboxSocialService::log_in_as(int n) {

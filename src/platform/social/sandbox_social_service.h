@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     // broken or hostile graph would send it.
     std::string set_field(const std::string& field, const std::string& value);
     std::string fail_graph(bool yes);
+    // In a window no driver answers: the dialogs then answer `a` themselves after `polls` frames.
+    void answer_by_itself(Answer a, int polls) {
+        auto_answer_ = a;
+        auto_polls_ = polls;
+    }
     std::string describe() const;
 
     const std::vector<Player>& players() const { return players_; }
@@ -77,6 +83,8 @@ private:
     std::deque<std::function<void()>> due_;
     std::vector<std::string> shared_;
     bool initialised_ = false, graph_fails_ = false;
+    std::optional<Answer> auto_answer_;
+    int auto_polls_ = 0, open_polls_ = 0;
     int next_player_ = 0, logged_in_ = -1, next_post_ = 1, token_serial_ = 0;
 };
 
