@@ -28,6 +28,12 @@ bool apply_bonus(PrefStore& store, const AnswerJson& value) {
     return true;
 }
 
+bool apply_unlinked(PrefStore& store, const AnswerJson& value) {
+    if (!answer_int_number(value, protocol::key::kFbUnlinked)) return false;
+    store.erase(keys::FB_UNLINK_WAIT);
+    return true;
+}
+
 bool apply_gifts(PrefStore& store, ClientHooks& hooks, const AnswerJson& value) {
     if (!value.is_array()) {
         log_line("server answer: \"GIFTS\" ignored: not an array");
@@ -75,12 +81,14 @@ bool apply_sent(PrefStore& store, ClientHooks& hooks, const AnswerJson& value) {
 }  // namespace
 
 bool is_social_answer_key(std::string_view key) {
-    return key == protocol::key::kFbBonus || key == protocol::key::kGifts || key == protocol::key::kGiftSent;
+    return key == protocol::key::kFbBonus || key == protocol::key::kFbUnlinked ||
+           key == protocol::key::kGifts || key == protocol::key::kGiftSent;
 }
 
 bool apply_social_answer(PrefStore& store, ClientHooks& hooks, const AnswerJson& value,
                          std::string_view key) {
     if (key == protocol::key::kFbBonus) return apply_bonus(store, value);
+    if (key == protocol::key::kFbUnlinked) return apply_unlinked(store, value);
     if (key == protocol::key::kGifts) return apply_gifts(store, hooks, value);
     if (key == protocol::key::kGiftSent) return apply_sent(store, hooks, value);
     return false;

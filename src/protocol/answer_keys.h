@@ -33,6 +33,8 @@ inline constexpr std::string_view kPushId = "PUSH_ID";
 // In the Facebook link's answer: the first-login bonus when this account is the first the Facebook id
 // was ever linked to, else 0.
 inline constexpr std::string_view kFbBonus = "FB_BONUS";
+// In the Facebook unlink's answer: the account is no longer linked.
+inline constexpr std::string_view kFbUnlinked = "FB_UNLINKED";
 // In the gift inbox's answer: an array of {"GIFT_ID": server id, "FROM": sender's Facebook id}.
 inline constexpr std::string_view kGifts = "GIFTS";
 inline constexpr std::string_view kGiftId = "GIFT_ID";

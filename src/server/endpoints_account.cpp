@@ -108,6 +108,7 @@ Answer user_face(EndpointCall& call) {
             "UPDATE account SET facebook_id = NULL, facebook_name = NULL, facebook_email = NULL WHERE id = ?",
             {call.account});
         call.note("account " + std::to_string(call.account) + " unlinked from Facebook");
+        answer["FB_UNLINKED"] = 1;
         add_hoy(answer, call.now);
         return answer;
     }

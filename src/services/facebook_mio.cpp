@@ -100,8 +100,15 @@ void Facebook_mio::update() {
     if (!s) return;
     s->poll();
     const PrefStore* store = world().service<PrefStore>();
-    if (!store || store->get(keys::V0010) != 1 || !s->is_logged_in() || login_open_) return;
+    if (!store || login_open_) return;
     const double now = world().clock().unscaled_time();
+    // A logout the server has not confirmed is sent again while the player stays logged out, so an
+    // account does not stay linked because the logout happened offline.
+    if (store->get(keys::V0010) == 2 && store->get(keys::FB_UNLINK_WAIT) != 0 &&
+        (store->get(keys::V0018) != link_account_ || now - link_sent_at_ >= kLinkRetry)) {
+        send_unlink();
+    }
+    if (store->get(keys::V0010) != 1 || !s->is_logged_in()) return;
     // Sent again after a while, and at once when the account it was sent for changed (it is made
     // after a first login that came before the account).
     const bool account_changed = store->get(keys::V0018) != link_account_;
@@ -171,6 +178,7 @@ void Facebook_mio::load_profile() {
     // The first login's bonus is asked of the server with the link rather than paid here.
     if (store->get(keys::V0010) == 0) store->set(keys::FB_LINK_WAIT, 2);
     store->set(keys::V0010, 1);
+    store->erase(keys::FB_UNLINK_WAIT);  // the link that follows rewrites what the server holds
 }
 
 void Facebook_mio::request_fields() {
@@ -229,6 +237,17 @@ void Facebook_mio::send_link() {
         {store->get(keys::ID_FACEBOOK), store->get(keys::NAME_FACEBOOK), store->get(keys::EMAIL_FACEBOOK)});
 }
 
+void Facebook_mio::send_unlink() {
+    const PrefStore* store = world().service<PrefStore>();
+    link_sent_at_ = world().clock().unscaled_time();
+    link_account_ = store ? store->get(keys::V0018) : 0;
+    if (SocialServer* server = world().service<SocialServer>()) {
+        server->unlink_facebook();
+    } else {
+        log_line("facebook: no game server to unlink the account from; tried again later");
+    }
+}
+
 void Facebook_mio::show_picture() {
     GameObject* holder = world().find_any("TEMP_FACE_S");
     SpriteRenderer* r = holder ? holder->get<SpriteRenderer>() : nullptr;
@@ -245,11 +264,8 @@ void Facebook_mio::LOGOUT() {
     store->set(keys::V0010, 2);
     spritemio.reset();
     show_picture();
-    if (SocialServer* server = world().service<SocialServer>()) {
-        server->unlink_facebook();
-    } else {
-        log_line("facebook: no game server to unlink the account from");
-    }
+    store->set(keys::FB_UNLINK_WAIT, 1);
+    send_unlink();
     store->erase(keys::ID_FACEBOOK);
     store->erase(keys::NAME_FACEBOOK);
     store->erase(keys::EMAIL_FACEBOOK);

@@ -5,7 +5,8 @@
 // The first-login bonus is the server's to give: the first profile load marks the link as owing it
 // ("FB_LINK_WAIT" 2) and the coins are paid when the link's answer says this account has it, so a
 // reinstall or a second device linking the same Facebook id gets nothing. Until the server has
-// answered, the link is sent again from time to time. While the SDK covers the game, game time stops.
+// answered, the link (or the unlink of a logout) is sent again from time to time. While the SDK covers the
+// game, game time stops.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,7 @@ private:
     void request_fields();
     void on_fields(const GraphReply& reply);
     void send_link();
+    void send_unlink();
     void show_picture();
     void covered(bool game_shown);
     void share(const std::string& url, bool for_spin);

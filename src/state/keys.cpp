@@ -116,6 +116,7 @@ const std::vector<KeyInfo>& every_key() {
                                     info(GIFT_TOTAL),
                                     info(GIFT_OPEN),
                                     info(FB_LINK_WAIT),
+                                    info(FB_UNLINK_WAIT),
                                     info(GIFT_LAST_ID),
                                     info(ONESIGNAL),
                                     info(ANUNCIOS),

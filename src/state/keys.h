@@ -83,9 +83,10 @@ inline constexpr IntKey GIFT_OPEN{"GIFT_OPEN"};    // gifts opened; unopened = t
 // The Facebook link the server has not confirmed yet: 0 none, 1 a link to send, 2 a link to send whose
 // answer also says whether this account gets the first-login bonus.
 inline constexpr IntKey FB_LINK_WAIT{"FB_LINK_WAIT"};
-inline constexpr IntKey GIFT_LAST_ID{"GIFT_LAST_ID"};  // server id of the last gift taken in
-inline constexpr StringKey ONESIGNAL{"ONESIGNAL"};     // push id of this device, or "NULL"
-inline constexpr IntKey ANUNCIOS{"ANUNCIOS"};          // videos requested through the ad controller
+inline constexpr IntKey FB_UNLINK_WAIT{"FB_UNLINK_WAIT"};  // 1: a logout the server has not confirmed
+inline constexpr IntKey GIFT_LAST_ID{"GIFT_LAST_ID"};      // server id of the last gift taken in
+inline constexpr StringKey ONESIGNAL{"ONESIGNAL"};         // push id of this device, or "NULL"
+inline constexpr IntKey ANUNCIOS{"ANUNCIOS"};              // videos requested through the ad controller
 
 // Purchases: what each product bought is to give (a JSON object by product id, written before the store
 // is asked), and the store transactions already granted (a JSON array of ids, the latest kept), so a

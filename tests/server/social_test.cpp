@@ -25,7 +25,7 @@ TEST_F(SocialTest, TheFirstLoginBonusGoesOnceToTheFirstAccountAFacebookIdIsLinke
     EXPECT_EQ(link(first, "10001")["FB_BONUS"], 10000);
     // The same account asking again (its answer was lost) hears the same; the device pays it once.
     EXPECT_EQ(link(first, "10001")["FB_BONUS"], 10000);
-    post_as(server(), first, "user_face2.php", {{"DELETE", "OK"}});
+    EXPECT_EQ(post_as(server(), first, "user_face2.php", {{"DELETE", "OK"}})["FB_UNLINKED"], 1);
     // A reinstall or a second device: a new account linking the same id gets nothing.
     Account reinstall = create_account(server());
     EXPECT_EQ(link(reinstall, "10001")["FB_BONUS"], 0);

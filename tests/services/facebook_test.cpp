@@ -119,6 +119,21 @@ TEST(Facebook, AnUnansweredLinkIsSentAgainAndAReinstallTheServerRefusesPaysNothi
     EXPECT_EQ(g.store().get(keys::FB_LINK_WAIT), 0);
 }
 
+TEST(Facebook, ALogoutIsSentAgainUntilTheServerConfirmsIt) {
+    FacebookGame g;
+    g.log_in();
+    g.link_answered(true);
+    g.facebook->LOGOUT();
+    EXPECT_EQ(g.server.unlinks, 1);
+    g.platform.run_seconds(Facebook_mio::kLinkRetry + 1);
+    EXPECT_EQ(g.server.unlinks, 2);  // offline, or the answer was lost
+    ClientHooks none;
+    apply_social_answer(g.store(), none, nlohmann::ordered_json(1), "FB_UNLINKED");
+    g.platform.run_seconds(2 * Facebook_mio::kLinkRetry);
+    EXPECT_EQ(g.server.unlinks, 2);
+    EXPECT_FALSE(g.store().has(keys::FB_UNLINK_WAIT));
+}
+
 TEST(Facebook, ACancelledOrFailedLoginChangesNothing) {
     for (Answer a : {Answer::Cancel, Answer::Fail}) {
         FacebookGame g;

@@ -111,6 +111,7 @@ const std::map<std::string, PrefType>& stored_keys() {
             {"PUSH_CLAIMS_PAID", String},
             {"ONESIGNAL_SENT", String},
             {"FB_LINK_WAIT", Int},
+            {"FB_UNLINK_WAIT", Int},
             {"GIFT_LAST_ID", Int},
             {"CUPON_PENDIENTE", String},
         };
