@@ -10,10 +10,12 @@ namespace zel {
 namespace {
 
 struct Target {
-    float altura, ancho;
+    float altura, ancho, fuera;
 };
-constexpr Target kUpright{-2.09f, -1.81f};
-constexpr Target kLandscape{-5.284f, -2.139f};
+constexpr Target kUpright{-2.09f, -1.81f, COMPARTE::kOffscreen};
+// On its side the slot screen shows the tournament panel at the left, with room below it; the view
+// reaches further left too, so the button waits further out.
+constexpr Target kLandscape{-4.05f, -6.0f, -10.5f};
 
 }  // namespace
 
@@ -24,7 +26,7 @@ void COMPARTE::start() {
 
 float COMPARTE::x_at(float a) const {
     const float c = std::clamp(curva.evaluate(a), 0.0f, 1.0f);
-    return (ancho - kOffscreen) * c + kOffscreen;
+    return (ancho - fuera) * c + fuera;
 }
 
 void COMPARTE::place(float a) {
@@ -39,6 +41,7 @@ void COMPARTE::mostrar(std::int64_t win, bool upright) {
     const Target t = upright ? kUpright : kLandscape;
     altura = t.altura;
     ancho = t.ancho;
+    fuera = t.fuera;
     if (!moving_in) {
         place(slide);  // already in (or on its way): only the place for the layout changes
         return;

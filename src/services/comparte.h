@@ -34,7 +34,8 @@ public:
     AnimationCurve curva = AnimationCurve::linear(0, 0, 1, 1);
     TextBox* texto = nullptr;  // the caption
     float altura = -2.09f, ancho = -1.81f;
-    float slide = 0;  // where the slide is, 0 out .. 1 in
+    float fuera = kOffscreen;  // where it waits for this layout
+    float slide = 0;           // where the slide is, 0 out .. 1 in
 
 private:
     Sequence slide_to(float target);
