@@ -26,6 +26,7 @@ struct EndpointCall {
     std::string_view token;
     const ServiceOptions& options;
     std::vector<std::string>* notes = nullptr;  // diagnostics, written after the transaction
+    bool maintenance = false;                   // the switch as the transaction saw it
     // What a two-part endpoint's writing part hands to its reading part.
     Answer carry = Answer::object();
 

@@ -1,6 +1,7 @@
 // The ranking upload: the player's balance, level and experience are kept, the tournament points he
 // sends are taken over (bounded, and once per upload number), and the answer carries the standings, his
 // two neighbours and any prize waiting for him.
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -29,7 +30,9 @@ std::string exact_text(double value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-void store_progress(EndpointCall& call) {
+// Keeps the balance, level and experience sent; answers the account's last upload (time, number, points
+// taken), none when the account is gone.
+Rows store_progress(EndpointCall& call) {
     auto coins = parse_integer(call.field("COINS"));
     auto level = parse_integer(call.field("NIVEL"));
     auto exp = parse_decimal(call.field("EXP"));
@@ -50,15 +53,11 @@ void store_progress(EndpointCall& call) {
     } else if (call.has("EXP")) {
         call.note("ignored EXP \"" + call.text("EXP", 32) + "\"");
     }
-    if (!std::holds_alternative<std::monostate>(new_coins) ||
-        !std::holds_alternative<std::monostate>(new_level) ||
-        !std::holds_alternative<std::monostate>(new_exp)) {
-        call.tx.exec(
-            "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, "
-            "exp) "
-            "WHERE id = ?",
-            {new_coins, new_level, new_exp, call.account});
-    }
+    // The upload's bookkeeping comes back from the same statement (one trip to the database fewer).
+    return call.tx.exec(
+        "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, exp) "
+        "WHERE id = ? RETURNING rank_at, rank_seq, rank_seq_taken",
+        {new_coins, new_level, new_exp, call.account});
 }
 
 struct Taken {
@@ -68,10 +67,9 @@ struct Taken {
 
 // The points taken from this upload. With an upload number, a repeat answers what the first time took
 // and adds nothing; an older number takes nothing.
-Taken take_points(EndpointCall& call, const std::optional<Running>& running) {
+Taken take_points(EndpointCall& call, const Rows& acc, const std::optional<Running>& running) {
     Transaction& tx = call.tx;
     Taken out;
-    Rows acc = tx.exec("SELECT rank_at, rank_seq, rank_seq_taken FROM account WHERE id = ?", {call.account});
     if (acc.empty()) return out;
     std::int64_t last_at = acc[0].int_at(0);
     std::int64_t last_seq = acc[0].int_at(1);
@@ -109,10 +107,34 @@ Taken take_points(EndpointCall& call, const std::optional<Running>& running) {
     return out;
 }
 
-void add_line(Answer& answer, int n, const RunStandings& standings, std::int64_t place,
+// What an answer needs of the standings, copied out of them so the answer is written without their lock.
+struct Nearby {
+    std::int64_t place = 0;
+    RankingLines lines;
+    std::array<std::optional<Entry>, 2> others;
+};
+
+Nearby nearby(const RunStandings& standings, std::int64_t place, std::int64_t ranked) {
+    Nearby out;
+    out.place = place;
+    if (place <= 0) return out;
+    out.lines = ranking_lines(place, ranked);
+    for (std::size_t n = 0; n < 2; ++n) {
+        const RankedScore* score = standings.at(out.lines.others[n]);
+        if (!score) continue;
+        Entry e{score->account, score->points, {}, {}};
+        if (const PlayerName* name = standings.name(score->account)) {
+            e.facebook_id = name->facebook_id;
+            e.facebook_name = name->facebook_name;
+        }
+        out.others[n] = std::move(e);
+    }
+    return out;
+}
+
+void add_line(Answer& answer, int n, const std::optional<Entry>& entry, std::int64_t place,
               const PrizeTable& prizes) {
     std::string prefix = "RANK" + std::to_string(n) + "_";
-    const RankedScore* entry = standings.at(place);
     if (!entry) {
         answer[prefix + "1"] = "";
         answer[prefix + "2"] = "";
@@ -122,28 +144,26 @@ void add_line(Answer& answer, int n, const RunStandings& standings, std::int64_t
         answer[prefix + "5"] = "0";
         return;
     }
-    const PlayerName* name = standings.name(entry->account);
-    bool linked = name && !name->facebook_id.empty();
-    answer[prefix + "1"] = linked ? name->facebook_id : std::string();
-    answer[prefix + "2"] = linked ? name->facebook_name : std::string();
+    bool linked = !entry->facebook_id.empty();
+    answer[prefix + "1"] = entry->facebook_id;
+    answer[prefix + "2"] = linked ? entry->facebook_name : std::string();
     answer[prefix + "2_I"] = linked ? "0" : std::to_string(entry->account);
     answer[prefix + "3"] = decimal_text(entry->points);
     answer[prefix + "4"] = place;
     answer[prefix + "5"] = std::to_string(prizes.prize_for(place));
 }
 
-void add_standing(Answer& answer, const RunStandings& standings, std::int64_t place, std::int64_t ranked,
-                  const PrizeTable& prizes) {
-    answer["POS"] = std::to_string(place);
-    if (place <= 0) {
+void add_standing(Answer& answer, const Nearby& near, const PrizeTable& prizes) {
+    answer["POS"] = std::to_string(near.place);
+    if (near.place <= 0) {
         answer["ESTASOUT"] = "1";
         return;
     }
-    RankingLines lines = ranking_lines(place, ranked);
-    for (int n = 0; n < 2; ++n)
-        add_line(answer, n + 1, standings, lines.others[static_cast<std::size_t>(n)], prizes);
-    answer["YOSOY"] = lines.yo;
-    answer["PREMIO"] = std::to_string(prizes.prize_for(place));
+    for (std::size_t n = 0; n < 2; ++n) {
+        add_line(answer, static_cast<int>(n) + 1, near.others[n], near.lines.others[n], prizes);
+    }
+    answer["YOSOY"] = near.lines.yo;
+    answer["PREMIO"] = std::to_string(prizes.prize_for(near.place));
     answer["ESTASOUT"] = "0";
     answer["RANKOK"] = 1;
 }
@@ -176,7 +196,7 @@ void add_prize_won(const Answer& carry, Answer& answer) {
 // the transaction knows exactly (the player's own points, the run's head counts).
 Answer user_rank(EndpointCall& call) {
     Answer answer = Answer::object();
-    if (in_maintenance(call.tx)) {
+    if (call.maintenance) {
         answer["acceso"] = false;
         answer["TIME_SERVER"] = call.options.maintenance_poll_seconds;
         add_hoy(answer, call.now);
@@ -185,11 +205,11 @@ Answer user_rank(EndpointCall& call) {
     }
     answer["acceso"] = true;
     answer["TIME_SERVER"] = call.options.poll_seconds;
-    store_progress(call);
+    Rows last_upload = store_progress(call);
     auto all = load_tournaments(call.tx);
     close_all_ended(call.tx, all, call.now);
     auto running = running_tournament(all, call.now);
-    Taken taken = take_points(call, running);
+    Taken taken = take_points(call, last_upload, running);
     take_prize(call);
     if (running) {
         const Tournament& t = running->tournament;
@@ -228,9 +248,11 @@ Answer user_rank_standings(AfterCommitCall& call, Answer&& begun) {
             std::int64_t ranked = (*run)[5].get<std::int64_t>();
             PrizeTable prizes =
                 PrizeTable::parse(call.carry.value("prizes", ""), nullptr).value_or(PrizeTable{});
+            Nearby near;
             call.boards.place(call.db, key, mine, [&](RunStandings& standings, std::int64_t place) {
-                add_standing(answer, standings, place, std::max(ranked, place), prizes);
+                near = nearby(standings, place, std::max(ranked, place));
             });
+            add_standing(answer, near, prizes);
         }
         if (!answer.contains("POS")) {
             answer["POS"] = "0";

@@ -122,8 +122,9 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
                 authorized = false;
                 return;
             }
-            now = server_now(tx);
-            EndpointCall call{tx, *form, now, account, token, options_, &notes};
+            ServerMoment moment = server_moment(tx);
+            now = moment.now;
+            EndpointCall call{tx, *form, now, account, token, options_, &notes, moment.maintenance};
             answer = route->handler(call);
             carry = std::move(call.carry);
         });

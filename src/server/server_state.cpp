@@ -37,10 +37,29 @@ bool server_clock_frozen(Transaction& tx) {
 }
 
 std::int64_t server_now(Transaction& tx) {
-    if (auto frozen = setting(tx, setting_names::clock_frozen_at)) {
-        if (auto at = parse_integer(*frozen)) return *at;
+    return server_moment(tx).now;
+}
+
+ServerMoment server_moment(Transaction& tx) {
+    std::optional<std::int64_t> frozen, offset, maintenance;
+    for (const Row& row :
+         tx.exec("SELECT name, value FROM server_setting WHERE name IN (?, ?, ?)",
+                 {std::string(setting_names::clock_frozen_at), std::string(setting_names::clock_offset),
+                  std::string(setting_names::maintenance)})) {
+        std::string name = row.text_at(0);
+        auto value = parse_integer(row.text_at(1));
+        if (name == setting_names::clock_frozen_at) {
+            frozen = value;
+        } else if (name == setting_names::clock_offset) {
+            offset = value;
+        } else {
+            maintenance = value;
+        }
     }
-    return system_seconds() + setting_int(tx, setting_names::clock_offset, 0);
+    ServerMoment m;
+    m.now = frozen ? *frozen : system_seconds() + offset.value_or(0);
+    m.maintenance = maintenance.value_or(0) != 0;
+    return m;
 }
 
 void set_server_now(Transaction& tx, std::int64_t now) {

@@ -24,6 +24,13 @@ void freeze_server_clock(Transaction& tx, std::int64_t at);
 void run_server_clock(Transaction& tx);  // runs on from where it stands
 bool server_clock_frozen(Transaction& tx);
 
+// What every request asks first, read in one statement: the server's time and the maintenance switch.
+struct ServerMoment {
+    std::int64_t now = 0;
+    bool maintenance = false;
+};
+ServerMoment server_moment(Transaction& tx);
+
 namespace setting_names {
 inline constexpr std::string_view clock_offset = "clock_offset";
 inline constexpr std::string_view clock_frozen_at = "clock_frozen_at";
