@@ -8,6 +8,16 @@ namespace {
 
 constexpr const char* ranked_order = "ORDER BY s.points DESC, s.updated_at, s.account_id";
 
+constexpr std::int64_t tally_rows = 16;
+
+Rows run_counts(Transaction& tx, const Tournament& t, std::int64_t run_start) {
+    return tx.exec(
+        "SELECT COALESCE(SUM(players), 0), COALESCE(SUM(ranked), 0) FROM run_tally WHERE tournament_id = ? "
+        "AND "
+        "run_start = ?",
+        {t.id, run_start});
+}
+
 }  // namespace
 
 std::vector<Tournament> load_tournaments(Transaction& tx) {
@@ -136,17 +146,17 @@ RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start
     std::int64_t new_player = before.empty() ? 1 : 0;
     bool was_ranked = !before.empty() && old_points >= t.threshold;
     std::int64_t newly_ranked = !was_ranked && old_points + points >= t.threshold ? 1 : 0;
-    // Every upload of the run would write this one row, and on PostgreSQL two transactions writing the
-    // same row make one of them start again; so it is written only when a count changes.
-    Rows counts =
-        new_player || newly_ranked
-            ? tx.exec(
-                  "INSERT INTO run_count (tournament_id, run_start, players, ranked) VALUES (?, ?, ?, ?) ON "
-                  "CONFLICT (tournament_id, run_start) DO UPDATE SET players = run_count.players + "
-                  "excluded.players, ranked = run_count.ranked + excluded.ranked RETURNING players, ranked",
-                  {t.id, run_start, new_player, newly_ranked})
-            : tx.exec("SELECT players, ranked FROM run_count WHERE tournament_id = ? AND run_start = ?",
-                      {t.id, run_start});
+    // Written only when a count changes, and then in the row of the run's tally this account picks, so
+    // uploads on PostgreSQL seldom change the same row at once (one of two such would start again).
+    if (new_player || newly_ranked) {
+        tx.exec(
+            "INSERT INTO run_tally (tournament_id, run_start, shard, players, ranked) VALUES (?, ?, ?, ?, ?) "
+            "ON "
+            "CONFLICT (tournament_id, run_start, shard) DO UPDATE SET players = run_tally.players + "
+            "excluded.players, ranked = run_tally.ranked + excluded.ranked",
+            {t.id, run_start, account % tally_rows, new_player, newly_ranked});
+    }
+    Rows counts = run_counts(tx, t, run_start);
     RunScore out;
     out.scored = true;
     out.points = after.at(0).real_at(0);
@@ -160,8 +170,7 @@ RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start
 
 RunScore run_score(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account) {
     RunScore s;
-    Rows counts = tx.exec("SELECT players, ranked FROM run_count WHERE tournament_id = ? AND run_start = ?",
-                          {t.id, run_start});
+    Rows counts = run_counts(tx, t, run_start);
     if (!counts.empty()) {
         s.players = counts[0].int_at(0);
         s.ranked = counts[0].int_at(1);
