@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -58,11 +60,19 @@ void BM_SetIntSqliteFrame(benchmark::State& state) {
     fill_like_a_player(store);
     const auto sets = static_cast<std::size_t>(state.range(0));
     std::int32_t i = 0;
+    // The slowest frame's commit: the one that also copies the log into the file, when that happens on
+    // the frame's thread.
+    double worst = 0;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         store.begin_batch();
         for (std::size_t k = 0; k < sets; ++k) store.set(zel::keys::kSpinCounts[k], ++i);
         store.commit();
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count());
     }
+    state.counters["worst_us"] = benchmark::Counter(worst);
     state.counters["per_set"] =
         benchmark::Counter(static_cast<double>(sets),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

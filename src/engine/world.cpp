@@ -531,8 +531,9 @@ void World::run_sensors() {
     const bool unmoved = last_placed.size() == placed.size() &&
                          std::equal(placed.begin(), placed.end(), last_placed.begin(), same_place);
     if (!unmoved) {
-        last_placed = placed;
-        find_pairs(placed, now);
+        // Swapped, not copied: every field a comparison reads is written again next frame.
+        std::swap(placed, last_placed);
+        find_pairs(last_placed, now);
     }
     // Most frames nothing comes or goes.
     if (now == overlapping_) return;
