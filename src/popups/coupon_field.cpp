@@ -15,13 +15,30 @@ bool CouponField::field_centre(Vec2& centre, Vec2& size) const {
     const Camera* cam = world().main_camera();
     const Vec2 screen = world().screen_size();
     if (!cam || screen.x <= 0 || screen.y <= 0) return false;
-    const CouponFieldRect r = coupon_field_rect(static_cast<int>(screen.x), static_cast<int>(screen.y));
     const CameraView view = camera_view(*cam, screen);
+    if (view.pixels_per_unit == 0) return false;
+    // The rectangle is the player's: however the device is held, the camera turns so the player sees
+    // the world upright, so the rectangle is laid out on the view as the player sees it (on its side,
+    // the screen's width and height the other way round) and read along the world's own axes. Across,
+    // it is centred; on the popup, which may stand off the view's middle.
+    const bool sideways = std::abs(std::abs(view.roll_degrees) - 90) < 45;
+    const float vw = sideways ? view.viewport.h : view.viewport.w;
+    const float vh = sideways ? view.viewport.w : view.viewport.h;
+    const CouponFieldRect r = coupon_field_rect(static_cast<int>(vw), static_cast<int>(vh));
     const float ppu = std::abs(view.pixels_per_unit);
-    if (ppu <= 0) return false;
-    centre = view.to_world({static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2)});
+    const float up = -(static_cast<float>(r.y + r.h / 2) - vh * 0.5f) / ppu;
+    const float across = face ? face->transform().position().x : view.position.x;
+    centre = {across, view.position.y + up};
     size = {static_cast<float>(r.w) / ppu, static_cast<float>(r.h) / ppu};
-    if (text) text->text_scale = static_cast<float>(r.font_size) / ppu;
+    float font = static_cast<float>(r.font_size) / ppu;
+    // Held sideways the screen is far wider than the popup: the field stays the popup's width (its
+    // middle does not move with its size).
+    if (max_width > 0 && size.x > max_width) {
+        const float k = max_width / size.x;
+        size = {size.x * k, size.y * k};
+        font *= k;
+    }
+    if (text) text->text_scale = font;
     return true;
 }
 

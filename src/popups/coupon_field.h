@@ -31,6 +31,8 @@ public:
     // the field, so the popup's title, hint and button sit around it.
     GameObject* face = nullptr;
     float face_below = 0;
+    // The widest the field is drawn, in world units (0: as wide as the screen makes it).
+    float max_width = 0;
 
 private:
     // Where the field's middle is in the world now; false when there is no camera to tell.

@@ -89,6 +89,7 @@ void build_coupon_entry(World& w, GameObject& holder, LOAD_CARTEL& popups) {
     f.owner = &popups;
     f.face = &face;
     f.face_below = 1.25f;
+    f.max_width = 3.8f;
     f.area = &field.add<Collider2D>();
     f.area->size = {3.7f, 1.0f};
     f.area->enabled = false;
