@@ -171,9 +171,9 @@ bool LOAD_CARTEL::popup_control(const std::string& name) {
         go_CARTELES(0, kFacebook);
         after_facebook_login();
     } else if (name == "FB_EXIT") {
+        // The held half of a tournament prize stays owed: the Facebook login pays it, going on as a
+        // guest does not.
         if (s->get(keys::V0010) == 1 && services.facebook_logout) services.facebook_logout();
-        add_to_balance(*s, std::max<std::int32_t>(s->get(keys::V0032), 0));
-        s->set(keys::V0032, 0);
         go_CARTELES(0, kFacebook);
     } else if (name == "COLLECT_T" || name == "TORNEO_S_F" || name == "TORNEO_C_F") {
         go_CARTELES(0, kTournamentPrize);

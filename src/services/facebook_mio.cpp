@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "services/rules/social_rules.h"
 #include "services/social_server.h"
+#include "state/balance.h"
 #include "state/keys.h"
 #include "state/pref_store.h"
 
@@ -178,6 +179,9 @@ void Facebook_mio::load_profile() {
     // The first login's bonus is asked of the server with the link rather than paid here.
     if (store->get(keys::V0010) == 0) store->set(keys::FB_LINK_WAIT, 2);
     store->set(keys::V0010, 1);
+    // The half of a tournament prize held for a Facebook login, paid in the step that logs in.
+    if (const std::int32_t held = store->get(keys::V0032); held > 0) add_to_balance(*store, held);
+    store->set(keys::V0032, 0);
     store->erase(keys::FB_UNLINK_WAIT);  // the link that follows rewrites what the server holds
 }
 

@@ -159,12 +159,12 @@ TEST(PopupManager, EveryCollectPaysOnceHoweverFastTheTapsCome) {
         std::int32_t held;   // "V0032" afterwards
     };
     const Case cases[] = {
-        {6, "LEVEL_COLLECT", 0, 1000, 0},       // 4 x 250
-        {15, "WELCOME_COLLECT", 0, 0, 0},       // the balance becomes 1,000
-        {9, "COLLECT_T", 10001, 10001, 0},      // connected
-        {9, "TORNEO_S_F", 10001, 5000, 0},      // half without Facebook
-        {9, "TORNEO_C_F", 10001, 10001, 5000},  // a second tap must not wipe the held half
-        {8, "FB_EXIT", 0, 700, 0},              // the held half, once
+        {6, "LEVEL_COLLECT", 0, 1000, 0},      // 4 x 250
+        {15, "WELCOME_COLLECT", 0, 0, 0},      // the balance becomes 1,000
+        {9, "COLLECT_T", 10001, 10001, 0},     // connected
+        {9, "TORNEO_S_F", 10001, 5000, 0},     // half without Facebook
+        {9, "TORNEO_C_F", 10001, 5001, 5000},  // a second tap must not wipe the held half
+        {8, "FB_EXIT", 0, 0, 700},             // a guest leaves the held half owed to a login
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

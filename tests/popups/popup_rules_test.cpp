@@ -41,8 +41,8 @@ TEST(PopupRules, APrizeOfTenThousandAndOneSplitsByTheChoice) {
     EXPECT_EQ(collect_prize(10001, PrizeChoice::Collect).coins, 10001);
     EXPECT_EQ(collect_prize(10001, PrizeChoice::WithoutFacebook).coins, 5000);
     const PrizeCollection with = collect_prize(10001, PrizeChoice::WithFacebook);
-    EXPECT_EQ(with.coins, 10001);
-    EXPECT_EQ(with.held, 5000);
+    EXPECT_EQ(with.coins, 5001);
+    EXPECT_EQ(with.held, 5000);  // paid by a Facebook login: never more than the prize in all
     for (PrizeChoice c : {PrizeChoice::Collect, PrizeChoice::WithoutFacebook, PrizeChoice::WithFacebook}) {
         EXPECT_EQ(collect_prize(-300, c).coins, 0) << "a broken stored prize pays nothing";
         EXPECT_EQ(collect_prize(-300, c).held, 0);

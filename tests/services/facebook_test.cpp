@@ -134,6 +134,20 @@ TEST(Facebook, ALogoutIsSentAgainUntilTheServerConfirmsIt) {
     EXPECT_FALSE(g.store().has(keys::FB_UNLINK_WAIT));
 }
 
+TEST(Facebook, TheHeldHalfOfATournamentPrizeIsPaidByTheLoginOnce) {
+    FacebookGame g;
+    g.store().set(keys::V0032, 5000);
+    g.log_in(Answer::Cancel);
+    EXPECT_EQ(g.coins(), 0);  // still owed
+    EXPECT_EQ(g.store().get(keys::V0032), 5000);
+    g.log_in();
+    EXPECT_EQ(g.coins(), 5000);
+    EXPECT_EQ(g.store().get(keys::V0032), 0);
+    g.facebook->LOGOUT();
+    g.log_in();
+    EXPECT_EQ(g.coins(), 5000);
+}
+
 TEST(Facebook, ACancelledOrFailedLoginChangesNothing) {
     for (Answer a : {Answer::Cancel, Answer::Fail}) {
         FacebookGame g;

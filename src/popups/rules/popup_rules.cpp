@@ -41,7 +41,9 @@ PrizeCollection collect_prize(std::int32_t prize, PrizeChoice choice) {
         case PrizeChoice::WithoutFacebook:
             return {prize / 2, 0};
         case PrizeChoice::WithFacebook:
-            return {prize, prize / 2};
+            // Half now, as a guest would have it, and the other half held until a login succeeds: a
+            // player who then goes on as a guest gets what the guest's button offered, never more.
+            return {prize - prize / 2, prize / 2};
     }
     return {};
 }
