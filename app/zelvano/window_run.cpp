@@ -9,6 +9,8 @@
 #include "app/zelvano/game_network.h"
 #include "app/zelvano/window_audio.h"
 #include "engine/app_quit.h"
+#include "engine/log.h"
+#include "engine/url_opener.h"
 #include "platform/appstore/sandbox_app_store.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -41,6 +43,14 @@ int run_window(const Options& options) {
         sdl::SdlWindowPlatform& platform;
     } window_quit(platform);
     session.world().set_service<AppQuit>(&window_quit);
+    // The store page, the policies and the suggestion mail go to the desktop's browser or mail program.
+    struct DesktopUrls : UrlOpener {
+        void open(const std::string& address) override {
+            if (SDL_OpenURL(address.c_str()) != 0)
+                log_line("window: cannot open " + address + ": " + SDL_GetError());
+        }
+    } desktop_urls;
+    session.world().set_service<UrlOpener>(&desktop_urls);
     session.world().set_service<AppStore>(&app_store);
     // No one steers the sandbox network in a window: its login and share dialogs say yes after a second.
     session.social().answer_by_itself(SandboxSocialService::Answer::Ok, 60);

@@ -15,6 +15,7 @@
 #include "engine/culture.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/url_opener.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
 #include "popups/coupon_field.h"
@@ -66,7 +67,11 @@ void LOAD_CARTEL::open_address(const std::string& address) {
     opened_.push_back(address);
     if (opened_.size() > kAddressesKept) opened_.erase(opened_.begin());
     log_line("popups: opening " + address);
-    if (services.open_url) services.open_url(address);
+    if (services.open_url) {
+        services.open_url(address);
+    } else if (UrlOpener* opener = world().service<UrlOpener>()) {
+        opener->open(address);
+    }
 }
 
 void LOAD_CARTEL::show_gift_count() {

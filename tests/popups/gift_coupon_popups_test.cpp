@@ -13,6 +13,7 @@
 #include "engine/collider.h"
 #include "engine/draw_list.h"
 #include "engine/styled_text.h"
+#include "engine/url_opener.h"
 #include "platform/headless/headless_platform.h"
 #include "popups/coupon_field.h"
 #include "popups/gift_box.h"
@@ -396,6 +397,12 @@ TEST(TournamentMessage, ShowsTheServersTextLiterallyAndPaysThePrizeOnce) {
 
 TEST(RateUs, ThePagesLeadToOneRewardAndTheSupportMail) {
     Screen p(std::filesystem::path{}, 4);
+    // What the window's desktop opener is handed.
+    struct Opener : UrlOpener {
+        std::vector<std::string> opened;
+        void open(const std::string& address) override { opened.push_back(address); }
+    } desktop;
+    p.world.set_service<UrlOpener>(&desktop);
     p.open(LOAD_CARTEL::kRateUs);
     EXPECT_EQ(p.shown("TEXTOS_16_TITULO"), "ENJOYING\nZELVANO?");
     ASSERT_TRUE(p.press("VALORA_SI"));
@@ -423,6 +430,8 @@ TEST(RateUs, ThePagesLeadToOneRewardAndTheSupportMail) {
         p.m().opened_addresses().back(),
         "mailto:support@zelvano.example?subject=Zelvano%20-%20Support%20ID%3A57%20O.S%3Aab%2Bc%20d&body=");
     EXPECT_EQ(p.balance(), 3000);
+    EXPECT_EQ(desktop.opened, p.m().opened_addresses());
+    p.world.set_service<UrlOpener>(nullptr);
 }
 
 }  // namespace
