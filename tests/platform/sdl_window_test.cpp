@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_window.h"
@@ -105,6 +106,50 @@ TEST_F(WindowTest, EscapeAndAndroidBackAreBackOtherKeysGoToTheHook) {
     ASSERT_TRUE(platform->run_frame(1.0 / 60));
     EXPECT_TRUE(world.input().back_pressed());
     EXPECT_EQ(keys, (std::vector<SDL_Keycode>{SDLK_s}));
+}
+
+// A focused text field, as the coupon entry is: it asks for the keyboard every frame it is up.
+struct AsksForText : ComponentOf<AsksForText> {
+    bool asking = true;
+    std::string seen;
+    void update() override {
+        seen += world().input().typed_text();
+        if (asking) world().input().request_text_input();
+    }
+};
+
+TEST_F(WindowTest, TypedTextReachesAFieldOnlyWhileOneAsksAndBackspaceErases) {
+    auto text = [this](const char* t) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, t, sizeof e.text.text);
+        push(e);
+    };
+    std::vector<SDL_Keycode> keys;
+    WindowHooks hooks;
+    hooks.on_key = [&](SDL_Keycode k, std::uint16_t) { keys.push_back(k); };
+    platform->set_hooks(hooks);
+    text("x");  // nobody types yet: dropped
+    ASSERT_TRUE(platform->run_frame(1.0 / 60));
+    auto& field = world.create("FIELD").add<AsksForText>();
+    ASSERT_TRUE(platform->run_frame(1.0 / 60));  // the field asks; the keyboard turns on after the step
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    text("AB");
+    key(SDLK_BACKSPACE);
+    key(SDLK_BACKSPACE, true);  // a held erase repeats
+    key(SDLK_s);                // a letter types, it is no shortcut now
+    text("C");
+    ASSERT_TRUE(platform->run_frame(1.0 / 60));
+    ASSERT_TRUE(platform->run_frame(1.0 / 60));
+    EXPECT_EQ(field.seen, "AB\b\bC");
+    EXPECT_TRUE(keys.empty());
+    field.asking = false;
+    ASSERT_TRUE(platform->run_frame(1.0 / 60));
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    text("D");
+    ASSERT_TRUE(platform->run_frame(1.0 / 60));
+    ASSERT_TRUE(platform->run_frame(1.0 / 60));
+    EXPECT_EQ(field.seen, "AB\b\bC");
 }
 
 TEST_F(WindowTest, EventHookCanSwallowEvents) {
