@@ -9,21 +9,15 @@
 #include "app/zelvano/driver_help.h"
 #include "app/zelvano/game_host.h"
 #include "app/zelvano/options.h"
+#include "headless_answers.h"
 
 namespace zel {
 namespace {
 
 // The answers of a headless run of `script`, one per line.
 std::vector<std::string> answers(const std::string& script, Options o) {
-    o.headless = true;
     o.offline = true;  // answers from a server would come at real-time moments
-    std::istringstream in(script);
-    std::ostringstream out;
-    run_headless(o, in, out);
-    std::vector<std::string> lines;
-    std::istringstream read(out.str());
-    for (std::string l; std::getline(read, l);) lines.push_back(l);
-    return lines;
+    return headless_answers(script, o);
 }
 
 TEST(DeviceCommands, OrientationTellsTheLayoutAndTheTurnAsTheDeviceIsHeld) {

@@ -13,22 +13,16 @@
 #include "app/zelvano/driver.h"
 #include "app/zelvano/game_host.h"
 #include "app/zelvano/options.h"
+#include "headless_answers.h"
 #include "platform/store/sqlite_pref_backend.h"
 
 namespace zel {
 namespace {
 
 std::vector<std::string> run_script(const std::string& script, Options o = {}) {
-    o.headless = true;
     o.offline = true;  // answers from a server would come at real-time moments
     if (o.scene.empty()) o.scene = "demo";
-    std::istringstream in(script);
-    std::ostringstream out;
-    run_headless(o, in, out);
-    std::vector<std::string> lines;
-    std::istringstream answers(out.str());
-    for (std::string l; std::getline(answers, l);) lines.push_back(l);
-    return lines;
+    return headless_answers(script, o);
 }
 
 TEST(DriverLines, ControlBytesAndBackslashesAreEscapedAndEverythingElsePasses) {

@@ -12,22 +12,18 @@
 
 #include "app/zelvano/game_host.h"
 #include "app/zelvano/options.h"
+#include "headless_answers.h"
 
 namespace zel {
 namespace {
 
 std::vector<std::string> run(const std::string& store, const std::string& script) {
     Options o;
-    o.headless = true;
     o.seed = 7;
     o.store = store;
-    std::istringstream in(script);
-    std::ostringstream out;
-    run_headless(o, in, out);
-    std::vector<std::string> lines;
-    std::istringstream read(out.str());
-    for (std::string l; std::getline(read, l);)
-        if (l.rfind("game server:", 0) != 0) lines.push_back(l);  // the server's own notes
+    std::vector<std::string> lines = headless_answers(script, o);
+    // The server's own notes are not answers.
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("game server:", 0) == 0; });
     return lines;
 }
 

@@ -8,23 +8,17 @@
 
 #include "app/zelvano/game_host.h"
 #include "app/zelvano/options.h"
+#include "headless_answers.h"
 
 namespace zel {
 namespace {
 
 std::vector<std::string> run(const std::string& script) {
     Options o;
-    o.headless = true;
     o.offline = true;
     o.seed = 5;
     o.now = DateTime::from_civil({2026, 12, 25, 12, 0, 0});
-    std::istringstream in(script);
-    std::ostringstream out;
-    run_headless(o, in, out);
-    std::vector<std::string> lines;
-    std::istringstream answers(out.str());
-    for (std::string l; std::getline(answers, l);) lines.push_back(l);
-    return lines;
+    return headless_answers(script, o);
 }
 
 TEST(DriverStore, TheStoreCommandTellsTheOfferAndTheSaleAndStartsOneOnDemand) {

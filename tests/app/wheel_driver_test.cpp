@@ -8,21 +8,15 @@
 
 #include "app/zelvano/game_host.h"
 #include "app/zelvano/options.h"
+#include "headless_answers.h"
 
 namespace zel {
 namespace {
 
 std::vector<std::string> run(const std::string& script) {
     Options o;
-    o.headless = true;
     o.seed = 7;
-    std::istringstream in(script);
-    std::ostringstream out;
-    run_headless(o, in, out);
-    std::vector<std::string> lines;
-    std::istringstream read(out.str());
-    for (std::string l; std::getline(read, l);) lines.push_back(l);
-    return lines;
+    return headless_answers(script, o);
 }
 
 bool has(const std::string& line, const std::string& part) {
