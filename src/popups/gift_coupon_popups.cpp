@@ -18,6 +18,7 @@
 #include "engine/url_opener.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
+#include "popups/control_owner.h"
 #include "popups/coupon_field.h"
 #include "popups/gift_box.h"
 #include "popups/load_cartel.h"
@@ -365,27 +366,20 @@ void LOAD_CARTEL::SendEmail() {
 // ---- Controls -------------------------------------------------------------------------------------
 
 bool LOAD_CARTEL::gift_coupon_control(const std::string& name) {
-    struct Owned {
-        const char* name;
-        int popup;
-    };
-    static constexpr Owned kOwned[] = {{"OPEN_GIFT", kGifts},
-                                       {"SEND_GIFTS", kGifts},
-                                       {"VALIDATE", kCouponEntry},
-                                       {"txb_cupon", kCouponEntry},
-                                       {"COLLECT_REINAPP", kCouponResult},
-                                       {"VALORA_SI", kRateUs},
-                                       {"VALORA_NO", kRateUs},
-                                       {"VALORA_IR", kRateUs},
-                                       {"VALORA_EMAIL", kRateUs}};
+    static constexpr ControlOwner kOwned[] = {{"OPEN_GIFT", kGifts},
+                                              {"SEND_GIFTS", kGifts},
+                                              {"VALIDATE", kCouponEntry},
+                                              {"txb_cupon", kCouponEntry},
+                                              {"COLLECT_REINAPP", kCouponResult},
+                                              {"VALORA_SI", kRateUs},
+                                              {"VALORA_NO", kRateUs},
+                                              {"VALORA_IR", kRateUs},
+                                              {"VALORA_EMAIL", kRateUs}};
     if (name == "COUPON") {
         go_CARTELES(1, kCouponEntry);
         return true;
     }
-    int owner = -1;
-    for (const Owned& o : kOwned) {
-        if (name == o.name) owner = o.popup;
-    }
+    const int owner = owner_of(name, kOwned);
     if (owner == -1) return false;
     PrefStore* s = store();
     if (!control_live(owner) || !s) return true;

@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "popups/control_owner.h"
 #include "popups/load_cartel.h"
 #include "popups/rules/popup_rules.h"
 #include "settings/sonidos.h"
@@ -21,23 +22,15 @@ namespace zel {
 namespace {
 
 // The popups whose own closing control is just a close.
-struct Closer {
-    const char* name;
-    int popup;
-};
-constexpr Closer kClosers[] = {{"EXIT_OFERTA", 1},  {"EXIT_X2", 2},       {"EXIT_ruleta", 5},
-                               {"SALIR_OFERT", 14}, {"EXIT_VALORAR", 16}, {"EXIT_CUPON", 19},
-                               {"NEWMAQ_LATER", 7}, {"MSG_BOTON_1", 10},  {"MSG_BOTON_2", 10}};
+constexpr ControlOwner kClosers[] = {{"EXIT_OFERTA", 1},  {"EXIT_X2", 2},       {"EXIT_ruleta", 5},
+                                     {"SALIR_OFERT", 14}, {"EXIT_VALORAR", 16}, {"EXIT_CUPON", 19},
+                                     {"NEWMAQ_LATER", 7}, {"MSG_BOTON_1", 10},  {"MSG_BOTON_2", 10}};
 
 // Every control that belongs to one popup, with that popup.
-struct Owned {
-    const char* name;
-    int popup;
-};
-constexpr Owned kOwned[] = {{"LEVEL_COLLECT", 6},  {"NEWMAQ_NOW", 7},       {"FB_LOGIN", 8},
-                            {"FB_EXIT", 8},        {"COLLECT_T", 9},        {"TORNEO_S_F", 9},
-                            {"TORNEO_C_F", 9},     {"WELCOME_COLLECT", 15}, {"ACEPTARPOLITICAS", 20},
-                            {"LEERPOLITICAS", 20}, {"LEERTERMINOS", 20}};
+constexpr ControlOwner kOwned[] = {{"LEVEL_COLLECT", 6},  {"NEWMAQ_NOW", 7},       {"FB_LOGIN", 8},
+                                   {"FB_EXIT", 8},        {"COLLECT_T", 9},        {"TORNEO_S_F", 9},
+                                   {"TORNEO_C_F", 9},     {"WELCOME_COLLECT", 15}, {"ACEPTARPOLITICAS", 20},
+                                   {"LEERPOLITICAS", 20}, {"LEERTERMINOS", 20}};
 
 }  // namespace
 
@@ -142,16 +135,11 @@ void LOAD_CARTEL::dispatch(const std::string& name) {
 // A popup's own control; false when the name is not one. A control of a popup that is not up (or is
 // leaving) is still the popup's press, and does nothing.
 bool LOAD_CARTEL::popup_control(const std::string& name) {
-    for (const Closer& c : kClosers) {
-        if (name == c.name) {
-            if (control_live(c.popup)) go_CARTELES(0, c.popup);
-            return true;
-        }
+    if (const int closes = owner_of(name, kClosers); closes != -1) {
+        if (control_live(closes)) go_CARTELES(0, closes);
+        return true;
     }
-    int owner = -1;
-    for (const Owned& o : kOwned) {
-        if (name == o.name) owner = o.popup;
-    }
+    const int owner = owner_of(name, kOwned);
     if (owner == -1) return false;
     PrefStore* s = store();
     if (!control_live(owner) || !s) return true;
