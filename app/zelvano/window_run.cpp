@@ -72,6 +72,9 @@ int run_window(const Options& options) {
         return false;
     };
     hooks.on_key = [&tilt](SDL_Keycode key, std::uint16_t /*modifiers*/) { tilt.key(key); };
+    // Nor does anyone answer for the player and the bank: a purchase is paid a second after it starts.
+    app_store.confirm_by_itself(60);
+    hooks.after_step = [&app_store] { app_store.tick(); };
     platform.set_hooks(std::move(hooks));
     std::string error;
     if (!open_first_scene(session, options, error)) {

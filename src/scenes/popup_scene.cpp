@@ -168,7 +168,7 @@ void build_facebook(World& w, GameObject& holder, LOAD_CARTEL& popups) {
     scene::sprite(prices, kSheet, "trophy", {1.6f, 1.6f}, kArt);
     prices.set_active(false);
     popups.PRICES_GO = &prices;
-    button(w, &p, "FB_LOGIN", {0, -0.55f, -0.1f}, {3.9f, 0.85f}, "btn_facebook", "TEXTOS_8_LOGIN", "", 0.28f);
+    button(w, &p, "FB_LOGIN", {0, -0.55f, -0.1f}, {3.9f, 0.85f}, "btn_facebook", "TEXTOS_8_LOGIN", "", 0.24f);
     GameObject& guest = node(w, "FB_EXIT", &p, {0, -1.5f, -0.1f});
     guest.add<Collider2D>().size = {3.2f, 0.6f};
     label(w, &guest, "TEXTOS_8_EXIT", {0, 0, 0}, {3.2f, 0.6f}, 0.26f, kButtonText);

@@ -196,6 +196,27 @@ TEST(Purchase, AConfirmationDeliveredTwiceGrantsOnce) {
     EXPECT_EQ(run.store.completed_count(), 1);
 }
 
+TEST(Purchase, AWindowsStorePaysAPurchaseByItselfAfterItsWaitAndOnlyOnce) {
+    GameRun run;
+    run.store.confirm_by_itself(3);
+    run.iap->BuyConsumable(500, 40000);
+    run.store.tick();
+    run.store.tick();
+    EXPECT_EQ(run.store.in_flight(), "pack500 in-flight");
+    run.store.tick();
+    run.frames(3);
+    EXPECT_EQ(run.balance(), 40000);
+    for (int i = 0; i < 5; ++i) run.store.tick();
+    run.frames(3);
+    EXPECT_EQ(run.balance(), 40000);
+    EXPECT_EQ(run.store.completed_count(), 1);
+    // A payment left pending is the bank's to answer, not the wait's.
+    run.iap->BuyConsumable(500, 40000);
+    run.store.hold();
+    for (int i = 0; i < 5; ++i) run.store.tick();
+    EXPECT_EQ(run.store.in_flight(), "pack500 pending");
+}
+
 TEST(Purchase, ACancelledPurchaseOfAnotherProductLeavesItsOrderBehindNothing) {
     GameRun run;
     // A cheap pack paid slowly, then an expensive one started and cancelled: the cheap one's

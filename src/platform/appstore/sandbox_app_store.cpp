@@ -106,6 +106,18 @@ bool SandboxAppStore::available(const std::string& product_id) const {
     return ready_ && std::find(products_.begin(), products_.end(), product_id) != products_.end();
 }
 
+void SandboxAppStore::tick() {
+    const Entry* e = open_entry();
+    if (auto_frames_ <= 0 || !e || e->state != State::InFlight) {
+        in_flight_frames_ = 0;
+        return;
+    }
+    if (++in_flight_frames_ >= auto_frames_) {
+        in_flight_frames_ = 0;
+        confirm();
+    }
+}
+
 SandboxAppStore::Entry* SandboxAppStore::open_entry() {
     for (Entry& e : ledger_) {
         if (e.state != State::Paid) return &e;

@@ -34,6 +34,10 @@ public:
     std::string fail();       // the payment was declined
     std::string hold();       // the payment is pending
     std::string redeliver();  // every paid purchase not completed is delivered again
+    // Where nobody steers the store (a window), a purchase in flight is paid by itself after `frames`
+    // calls of tick(); 0 leaves every answer to the steering calls above.
+    void confirm_by_itself(int frames) { auto_frames_ = frames; }
+    void tick();
     // The next initialise fails (the store is down) when true.
     void set_down(bool down) { down_ = down; }
 
@@ -60,6 +64,8 @@ private:
     AppStoreListener* listener_ = nullptr;
     bool ready_ = false;
     bool down_ = false;
+    int auto_frames_ = 0;
+    int in_flight_frames_ = 0;
     std::uint64_t next_id_ = 1;
     int completed_ = 0;
 };

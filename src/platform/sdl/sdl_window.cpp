@@ -191,6 +191,7 @@ bool SdlWindowPlatform::run_frame(double dt) {
     if (quit_) return false;
     update_screen_size();
     world_.step(dt);
+    if (hooks_.after_step) hooks_.after_step();
     follow_text_input();
     draw();
     SDL_RenderPresent(renderer_.get());

@@ -38,6 +38,8 @@ struct WindowHooks {
     // Key presses the platform has no use for (it takes Escape and the Android Back key as Back).
     // Auto-repeats are not passed on.
     std::function<void(SDL_Keycode key, std::uint16_t modifiers)> on_key;
+    // Once a frame, after the world's step.
+    std::function<void()> after_step;
 };
 
 class SdlWindowPlatform {
