@@ -20,6 +20,7 @@
 #include "state/balance.h"
 #include "state/keys.h"
 #include "state/pref_store.h"
+#include "support/screen_press.h"
 
 namespace zel::testing {
 
@@ -72,14 +73,9 @@ public:
     bool tap(const std::string& name) {
         GameObject* o = world.find(name);
         if (!o || !o->get<Collider2D>()) return false;
-        const Vec2 c = o->get<Collider2D>()->world_shape().center;
-        const CameraView view = camera_view(*world.main_camera(), world.screen_size());
-        const Vec2 at = view.to_screen({c.x, c.y, 0});
-        if (!view.contains(at)) return false;
-        platform.pointer_down(at);
-        platform.run_frames(1);
-        platform.pointer_up(at);
-        platform.run_frames(1);
+        const std::optional<Vec2> at = testing::screen_point(world, *o->get<Collider2D>());
+        if (!at) return false;
+        testing::press_at(platform, *at);
         return true;
     }
     // Brings machine k's card to the middle of the strip.

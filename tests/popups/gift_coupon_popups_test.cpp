@@ -23,6 +23,7 @@
 #include "session/game_session.h"
 #include "state/balance.h"
 #include "state/keys.h"
+#include "support/screen_press.h"
 
 namespace zel {
 namespace {
@@ -87,14 +88,9 @@ public:
             if (c->name() == name && c->active_in_hierarchy() && col && col->enabled) target = col;
         }
         if (!target) return false;
-        const CameraView view = camera_view(*world.main_camera(), world.screen_size());
-        const Vec2 c = target->world_shape().center;
-        const Vec2 at = view.to_screen({c.x, c.y, 0});
-        if (!view.contains(at) || world.raycast_screen(at) != target) return false;
-        platform.pointer_down(at);
-        platform.run_frames(1);
-        platform.pointer_up(at);
-        platform.run_frames(1);
+        const std::optional<Vec2> at = testing::screen_point(world, *target);
+        if (!at || world.raycast_screen(*at) != target) return false;
+        testing::press_at(platform, *at);
         return true;
     }
     // What a reader sees of a text box: its runs' characters, line breaks as '\n'.

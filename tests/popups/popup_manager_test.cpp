@@ -12,6 +12,7 @@
 #include "popups/load_cartel.h"
 #include "slots/slot_c.h"
 #include "slots/slot_screen_fixture.h"
+#include "support/screen_press.h"
 
 namespace zel::testing {
 namespace {
@@ -35,14 +36,9 @@ public:
             if (c->name() == name && c->active_in_hierarchy() && c->get<Collider2D>()) o = c;
         }
         if (!o) return false;
-        const Vec2 c = o->get<Collider2D>()->world_shape().center;
-        const CameraView view = camera_view(*world.main_camera(), world.screen_size());
-        const Vec2 at = view.to_screen({c.x, c.y, 0});
-        if (!view.contains(at)) return false;
-        platform.pointer_down(at);
-        platform.run_frames(1);
-        platform.pointer_up(at);
-        platform.run_frames(1);
+        const std::optional<Vec2> at = testing::screen_point(world, *o->get<Collider2D>());
+        if (!at) return false;
+        testing::press_at(platform, *at);
         return true;
     }
     void back() {
