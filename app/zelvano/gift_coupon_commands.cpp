@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/zelvano/driver.h"
+#include "app/zelvano/popup_commands.h"
 #include "engine/world.h"
 #include "popups/gift_box.h"
 #include "popups/load_cartel.h"
@@ -11,14 +12,6 @@
 #include "state/pref_store.h"
 
 namespace zel {
-namespace {
-
-LOAD_CARTEL* manager(World& world) {
-    GameObject* o = world.find("LOAD_CARTEL");
-    return o ? o->get<LOAD_CARTEL>() : nullptr;
-}
-
-}  // namespace
 
 void add_gift_coupon_commands(Driver& driver, HeadlessPlatform& platform) {
     driver.add_command("type", "TEXT",
@@ -27,7 +20,7 @@ void add_gift_coupon_commands(Driver& driver, HeadlessPlatform& platform) {
                        "and what the field holds then",
                        [&platform](const Driver::Args& a) {
                            World& world = platform.world();
-                           LOAD_CARTEL* popups = manager(world);
+                           LOAD_CARTEL* popups = popup_manager(world);
                            if (a.rest.empty()) return Driver::error("type", "expected the text to type");
                            if (!world.input().text_input_requested() || !popups || !popups->MOSTRAR_CUPON)
                                return Driver::error("type", "no text field has the focus");
@@ -43,7 +36,7 @@ void add_gift_coupon_commands(Driver& driver, HeadlessPlatform& platform) {
             World& world = platform.world();
             PrefStore* s = world.service<PrefStore>();
             if (!s) return Driver::error("gifts", "no player store");
-            LOAD_CARTEL* popups = manager(world);
+            LOAD_CARTEL* popups = popup_manager(world);
             if (!a.words.empty()) {
                 if (a.words.size() != 1 || a.words[0] != "open")
                     return Driver::error("gifts", "expected nothing or open");
@@ -68,7 +61,7 @@ void add_gift_coupon_commands(Driver& driver, HeadlessPlatform& platform) {
             World& world = platform.world();
             PrefStore* s = world.service<PrefStore>();
             if (!s) return Driver::error("coupon", "no player store");
-            LOAD_CARTEL* popups = manager(world);
+            LOAD_CARTEL* popups = popup_manager(world);
             if (!a.words.empty()) {
                 int kind = 0, amount = 0;
                 auto number = [](const std::string& w, int& out) {
@@ -95,7 +88,7 @@ void add_gift_coupon_commands(Driver& driver, HeadlessPlatform& platform) {
                        "the last address the popups opened (a store page, a mailto link), or 'none'",
                        [&platform](const Driver::Args& a) {
                            if (!a.words.empty()) return Driver::error("opened", "takes no arguments");
-                           LOAD_CARTEL* popups = manager(platform.world());
+                           LOAD_CARTEL* popups = popup_manager(platform.world());
                            if (!popups || popups->opened_addresses().empty()) return std::string("none");
                            return popups->opened_addresses().back();
                        });

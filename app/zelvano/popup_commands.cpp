@@ -10,6 +10,11 @@
 
 namespace zel {
 
+LOAD_CARTEL* popup_manager(World& world) {
+    GameObject* o = world.find("LOAD_CARTEL");
+    return o ? o->get<LOAD_CARTEL>() : nullptr;
+}
+
 void add_popup_commands(Driver& driver, World& world) {
     driver.add_command(
         "popup", "[open|close N]",
@@ -17,8 +22,7 @@ void add_popup_commands(Driver& driver, World& world) {
         "those in line and 'quit' once Back or EXIT asked the game to end; open N or close N asks for popup "
         "N",
         [&world](const Driver::Args& a) {
-            GameObject* o = world.find("LOAD_CARTEL");
-            LOAD_CARTEL* popups = o ? o->get<LOAD_CARTEL>() : nullptr;
+            LOAD_CARTEL* popups = popup_manager(world);
             if (!popups) return Driver::error("popup", "no popup manager in this scene");
             if (!a.words.empty()) {
                 int id = -1;

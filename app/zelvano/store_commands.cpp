@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/zelvano/driver.h"
+#include "app/zelvano/popup_commands.h"
 #include "engine/culture.h"
 #include "engine/wall_clock.h"
 #include "engine/world.h"
@@ -37,8 +38,7 @@ void add_store_commands(Driver& driver, World& world) {
         "sale); offer applies the stored offer as an offer answer does; sale-now makes the last sale long "
         "over and applies the offer, so a new sale starts",
         [&world](const Driver::Args& a) {
-            GameObject* o = world.find("LOAD_CARTEL");
-            LOAD_CARTEL* popups = o ? o->get<LOAD_CARTEL>() : nullptr;
+            LOAD_CARTEL* popups = popup_manager(world);
             if (!popups) return Driver::error("store", "no popup manager in this scene");
             if (a.words.empty()) return describe(world, *popups);
             if (a.words.size() != 1 || (a.words[0] != "offer" && a.words[0] != "sale-now"))
