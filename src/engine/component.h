@@ -37,7 +37,8 @@ public:
     // Called once the scene (or copied template) holding it is fully built.
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
+    // The base has nothing to do each frame: once it has run, the world stops calling it.
+    virtual void update() { no_update_ = true; }
     virtual void on_destroy() {}
     virtual void on_trigger_enter(Collider& /*other*/) {}
     virtual void on_trigger_exit(Collider& /*other*/) {}
@@ -64,6 +65,7 @@ private:
     GameObject* object_ = nullptr;
     bool started_ = false;
     bool awoken_ = false;
+    bool no_update_ = false;  // its update() is the base's
 };
 
 template <class T>

@@ -77,12 +77,10 @@ void Transform::set_local_scale(Vec3 s) {
     changed();
 }
 
-const Affine& Transform::cached_local() const {
-    if (!local_cache_valid_ || local_cache_version_ != local_version_) {
-        cached_local_ = local_matrix();
-        local_cache_version_ = local_version_;
-        local_cache_valid_ = true;
-    }
+const Affine& Transform::refresh_local() const {
+    cached_local_ = local_matrix();
+    local_cache_version_ = local_version_;
+    local_cache_valid_ = true;
     return cached_local_;
 }
 
@@ -98,6 +96,7 @@ const Affine& Transform::world_matrix() const {
     Affine m = cached_local();
     for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().cached_local() * m;
     cached_world_ = m;
+    ++world_serial_;
     cached_signature_ = signature;
     cached_parent_epoch_ = epoch;
     cache_valid_ = true;

@@ -38,6 +38,9 @@ public:
     // Worked out once and kept until this transform, an ancestor's or the parent chain changes; the
     // product is folded in the same order as ever, so the numbers are the same bit for bit.
     const Affine& world_matrix() const;
+    // Changes whenever world_matrix() works its matrix out again: while it stands still (read after a
+    // call), the matrix is the same bit for bit.
+    std::uint64_t world_matrix_serial() const { return world_serial_; }
     Vec3 position() const;  // world position
     void set_position(Vec3 world);
     Quat rotation() const;  // world rotation
@@ -61,9 +64,14 @@ private:
     mutable std::uint64_t checked_transform_epoch_ = 0;
     mutable bool cache_valid_ = false;
     mutable Affine cached_world_{};
+    mutable std::uint64_t world_serial_ = 0;
     // local_matrix() as of local_version_ (valid when local_cache_valid_): the same function of the same
     // numbers, so reusing it changes no bit.
-    const Affine& cached_local() const;
+    const Affine& cached_local() const {
+        if (local_cache_valid_ && local_cache_version_ == local_version_) return cached_local_;
+        return refresh_local();
+    }
+    const Affine& refresh_local() const;
     mutable bool local_cache_valid_ = false;
     mutable std::uint64_t local_cache_version_ = 0;
     mutable Affine cached_local_{};

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "engine/collider.h"
 #include "engine/draw_list.h"
 #include "engine/log.h"
+#include "engine/sensor_pass.h"
 
 namespace zel {
 
-World::World() : runner_(clock_) {}
+World::World() : runner_(clock_), sensor_pass_(std::make_unique<SensorPass>()) {}
 
 World::~World() {
     // Everything goes: first every on_destroy (they may still look at each other), then the memory.
@@ -270,9 +269,17 @@ void World::step(double dt) {
     // Copied: an update may add objects or components, which makes the lists again.
     std::vector<Component*>& to_update = update_scratch_;
     to_update.assign(started_.begin(), started_.end());
+    bool idle_found = false;
     for (Component* c : to_update) {
         // active_and_enabled, read here without a call: most frames update a few hundred components.
-        if (c->enabled && c->object_ && c->object_->active_in_hierarchy()) c->update();
+        if (c->enabled && c->object_ && c->object_->active_in_hierarchy()) {
+            c->update();
+            idle_found = idle_found || c->no_update_;
+        }
+    }
+    // Components without an update of their own leave the list (it is made again without them).
+    if (idle_found && lists_epoch_ == structure_epoch_) {
+        std::erase_if(started_, [](const Component* c) { return c->no_update_; });
     }
 
     runner_.resume_due();
@@ -285,7 +292,13 @@ void World::rebuild_component_lists(std::size_t object_count) {
     unstarted_.clear();
     started_.clear();
     for (std::size_t i = 0; i < object_count && i < order_.size(); ++i) {
-        for (auto& c : order_[i]->components_) (c->started_ ? started_ : unstarted_).push_back(c.get());
+        for (auto& c : order_[i]->components_) {
+            if (!c->started_) {
+                unstarted_.push_back(c.get());
+            } else if (!c->no_update_) {
+                started_.push_back(c.get());
+            }
+        }
     }
     lists_epoch_ = structure_epoch_;
 }
@@ -294,87 +307,24 @@ void World::rebuild_component_lists(std::size_t object_count) {
 
 void World::register_collider(Collider& c) {
     colliders_.push_back(&c);
+    ++collider_epoch_;
 }
 
 void World::unregister_collider(Collider& c) {
     std::erase(colliders_, &c);
+    ++collider_epoch_;
     std::erase_if(overlapping_, [&c](const auto& p) { return p.first == &c || p.second == &c; });
 }
 
 namespace {
 
-// A collider's place this frame, worked out once however many pairs it is in.
-struct PlacedCollider {
-    Collider* collider = nullptr;
-    const GameObject* owner = nullptr;
-    bool active = false;
-    bool trigger = false;
-    bool is_3d = false;
-    std::uint32_t category = 0, mask = 0;
-    Collider2D::World2D shape2{};
-    Collider3D::World3D shape3{};
-    // A sphere (a circle for 2D, z = 0) holding the whole shape, a little larger than needed, so a
-    // pair whose spheres are apart cannot overlap and skips the exact test.
-    double c[3] = {0, 0, 0};
-    double bound = 0;
-};
-
-void place_bounds(PlacedCollider& p) {
-    double r = 0;
-    if (p.is_3d) {
-        const auto& s = p.shape3;
-        p.c[0] = s.center.x, p.c[1] = s.center.y, p.c[2] = s.center.z;
-        r = s.sphere ? std::fabs(double{s.radius})
-                     : std::sqrt(double{s.half.x} * s.half.x + double{s.half.y} * s.half.y +
-                                 double{s.half.z} * s.half.z);
-    } else {
-        const auto& s = p.shape2;
-        p.c[0] = s.center.x, p.c[1] = s.center.y, p.c[2] = 0;
-        r = s.circle ? std::fabs(double{s.radius})
-                     : std::sqrt(double{s.half.x} * s.half.x + double{s.half.y} * s.half.y);
-    }
-    p.bound = r * (1 + 1e-4) + 1e-4;
-}
-
-// The same place bit for bit (a NaN equals itself): the pairs found from it cannot differ.
-template <class Shape>
-bool same_shape(const Shape& a, const Shape& b, float Shape::*last_float, bool Shape::*flag) {
-    static_assert(std::is_trivially_copyable_v<Shape>);
-    // The floats come first and back to back; the padding after the flag is left out.
-    const std::size_t floats = static_cast<std::size_t>(reinterpret_cast<const char*>(&(a.*last_float)) -
-                                                        reinterpret_cast<const char*>(&a)) +
-                               sizeof(float);
-    return a.*flag == b.*flag && std::memcmp(&a, &b, floats) == 0;
-}
-
-bool same_place(const PlacedCollider& a, const PlacedCollider& b) {
-    if (a.collider != b.collider || a.active != b.active) return false;
-    if (!a.active) return true;
-    if (a.owner != b.owner || a.trigger != b.trigger || a.is_3d != b.is_3d || a.category != b.category ||
-        a.mask != b.mask)
-        return false;
-    return a.is_3d
-               ? same_shape(a.shape3, b.shape3, &Collider3D::World3D::radius, &Collider3D::World3D::sphere)
-               : same_shape(a.shape2, b.shape2, &Collider2D::World2D::radius, &Collider2D::World2D::circle);
-}
-
-bool bounds_apart(const PlacedCollider& a, const PlacedCollider& b) {
-    const double dx = a.c[0] - b.c[0], dy = a.c[1] - b.c[1], dz = a.c[2] - b.c[2], r = a.bound + b.bound;
-    return dx * dx + dy * dy + dz * dz > r * r;
-}
-
-bool pair_overlaps(const PlacedCollider& a, const PlacedCollider& b) {
-    if (a.is_3d != b.is_3d) return false;
-    if (bounds_apart(a, b)) return false;
-    if (a.is_3d) return overlaps(a.shape3, b.shape3);
-    return overlaps(a.shape2, b.shape2);
-}
-
 void tell(Collider& self, Collider& other, bool enter) {
-    // Copy the list: a handler may add components.
-    std::vector<Component*> comps;
-    for (auto& c : self.object().components()) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // A handler may add components (they keep their places, and come after these): the ones there
+    // now are told, by index, as the list may grow meanwhile.
+    const auto& comps = self.object().components();
+    const std::size_t count = comps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = comps[i].get();
         if (!c->active_and_enabled()) continue;
         if (enter) {
             c->on_trigger_enter(other);
@@ -384,168 +334,27 @@ void tell(Collider& self, Collider& other, bool enter) {
     }
 }
 
-// The overlapping pairs of the placed colliders, in the order a full (trigger, other) scan in list order
-// gives.
-void find_pairs(const std::vector<PlacedCollider>& pl, std::vector<std::pair<Collider*, Collider*>>& now) {
-    // Each kind (2D, 3D) is kept sorted along the axis where its centres spread most, so a trigger
-    // looks only at the colliders whose intervals along that axis can meet its own. The intervals are a
-    // little wider than the bounding spheres, so a pair left out is one whose spheres are apart by a
-    // clear margin; every pair looked at goes through the same tests as before, and the pairs come out
-    // in the order a full (trigger, other) scan in list order gives.
-    struct SweepItem {
-        double at = 0;     // the centre along the axis
-        double reach = 0;  // half the interval
-        std::size_t index = 0;
-    };
-    thread_local std::vector<std::size_t> sweep[2];  // last frame's order: the sort has little to do
-    thread_local std::vector<SweepItem> items;
-    thread_local std::vector<char> listed;
-    listed.assign(pl.size(), 0);
-    for (int kind = 0; kind < 2; ++kind) {
-        std::erase_if(sweep[kind], [&](std::size_t i) {
-            if (i >= pl.size() || !pl[i].active || listed[i] || pl[i].is_3d != (kind == 1)) return true;
-            listed[i] = 1;
-            return false;
-        });
-    }
-    for (std::size_t i = 0; i < pl.size(); ++i) {
-        if (pl[i].active && !listed[i]) sweep[pl[i].is_3d ? 1 : 0].push_back(i);
-    }
-    now.clear();
-    auto consider = [&](std::size_t i, std::size_t j) {
-        const PlacedCollider& t = pl[i];
-        const PlacedCollider& o = pl[j];
-        if (j == i || (o.trigger && j < i)) return;
-        if (!(t.category & o.mask) || !(o.category & t.mask) || t.owner == o.owner) return;
-        if (pair_overlaps(t, o)) now.emplace_back(t.collider, o.collider);
-    };
-    // Pairs of each trigger, for the triggers in list order (of either kind).
-    thread_local std::vector<std::vector<std::size_t>> per_trigger;
-    per_trigger.resize(pl.size());
-    for (std::size_t i = 0; i < pl.size(); ++i) per_trigger[i].clear();
-    for (int kind = 0; kind < 2; ++kind) {
-        std::vector<std::size_t>& list = sweep[kind];
-        const bool any_trigger =
-            std::any_of(list.begin(), list.end(), [&](std::size_t i) { return pl[i].trigger; });
-        if (!any_trigger) continue;  // no pairs, and its places were left blank
-        double mean[3] = {0, 0, 0}, spread[3] = {0, 0, 0};
-        bool finite = true;
-        for (std::size_t i : list) {
-            for (int k = 0; k < 3; ++k) mean[k] += pl[i].c[k];
-            finite = finite && std::isfinite(pl[i].bound);
-        }
-        for (double& m : mean) m /= static_cast<double>(list.size());
-        for (std::size_t i : list) {
-            for (int k = 0; k < 3; ++k) spread[k] += (pl[i].c[k] - mean[k]) * (pl[i].c[k] - mean[k]);
-        }
-        finite = finite && std::isfinite(spread[0] + spread[1] + spread[2]);
-        if (!finite) {
-            // A shape out of range (a broken scale): every pair, as a full scan would.
-            for (std::size_t i : list) {
-                if (!pl[i].trigger) continue;
-                for (std::size_t j : list) per_trigger[i].push_back(j);
-            }
-            continue;
-        }
-        const int axis =
-            spread[0] >= spread[1] ? (spread[0] >= spread[2] ? 0 : 2) : (spread[1] >= spread[2] ? 1 : 2);
-        items.resize(list.size());
-        double widest = 0;
-        for (std::size_t a = 0; a < list.size(); ++a) {
-            const PlacedCollider& p = pl[list[a]];
-            items[a] = {p.c[axis], p.bound * 1.001 + 1e-6, list[a]};
-            widest = std::max(widest, items[a].reach);
-        }
-        for (std::size_t a = 1; a < items.size(); ++a) {
-            const SweepItem v = items[a];
-            std::size_t b = a;
-            for (; b > 0 && items[b - 1].at > v.at; --b) items[b] = items[b - 1];
-            items[b] = v;
-        }
-        for (std::size_t a = 0; a < items.size(); ++a) list[a] = items[a].index;
-        for (const SweepItem& t : items) {
-            if (!pl[t.index].trigger) continue;
-            const double from = t.at - (t.reach + widest), to = t.at + (t.reach + widest);
-            auto it = std::lower_bound(items.begin(), items.end(), from,
-                                       [](const SweepItem& x, double v) { return x.at < v; });
-            std::vector<std::size_t>& mine = per_trigger[t.index];
-            for (; it != items.end() && it->at <= to; ++it) {
-                if (std::fabs(it->at - t.at) <= t.reach + it->reach) mine.push_back(it->index);
-            }
-        }
-    }
-    for (std::size_t i = 0; i < pl.size(); ++i) {
-        std::vector<std::size_t>& mine = per_trigger[i];
-        if (mine.empty()) continue;
-        // Mostly in order already (equal places keep list order).
-        for (std::size_t a = 1; a < mine.size(); ++a) {
-            const std::size_t v = mine[a];
-            std::size_t b = a;
-            for (; b > 0 && mine[b - 1] > v; --b) mine[b] = mine[b - 1];
-            mine[b] = v;
-        }
-        for (std::size_t j : mine) consider(i, j);
-    }
-}
-
 }  // namespace
 
 void World::run_sensors() {
-    // Pairs are (trigger, other) with the trigger first; two triggers pair once, in list order.
-    // The places are kept per thread between frames, so a frame does not clear and refill a new list.
-    thread_local std::vector<PlacedCollider> placed;
-    placed.resize(colliders_.size());
-    bool has_trigger[2] = {false, false};  // by kind: 2D, 3D
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        PlacedCollider& p = placed[i];
-        p.collider = colliders_[i];
-        p.active = p.collider->active_and_enabled();
-        if (!p.active) continue;
-        p.owner = &p.collider->object();
-        p.trigger = p.collider->is_trigger;
-        p.category = p.collider->category;
-        p.mask = p.collider->mask;
-        p.is_3d = p.collider->is_3d();
-        if (p.trigger) has_trigger[p.is_3d ? 1 : 0] = true;
-    }
-    // Every pair has a trigger of its own kind, so a kind without one (the 2D touch targets, mostly)
-    // has no pairs and its places are not worked out: they are left blank.
-    for (PlacedCollider& p : placed) {
-        if (!p.active) continue;
-        if (!has_trigger[p.is_3d ? 1 : 0]) {
-            p.shape2 = {};
-            p.shape3 = {};
-            continue;
-        }
-        if (p.is_3d) {
-            p.shape3 = static_cast<const Collider3D*>(p.collider)->world_shape();
-        } else {
-            p.shape2 = static_cast<const Collider2D*>(p.collider)->world_shape();
-        }
-        place_bounds(p);
-    }
-    // The pairs depend on the places alone, so a frame in which no collider moved, came, went or changed
-    // finds last frame's pairs (still in `now`): most frames between spins.
-    thread_local std::vector<PlacedCollider> last_placed;
-    thread_local std::vector<std::pair<Collider*, Collider*>> now;
-    const bool unmoved = last_placed.size() == placed.size() &&
-                         std::equal(placed.begin(), placed.end(), last_placed.begin(), same_place);
-    if (!unmoved) {
-        // Swapped, not copied: every field a comparison reads is written again next frame.
-        std::swap(placed, last_placed);
-        find_pairs(last_placed, now);
-    }
+    const std::vector<std::pair<Collider*, Collider*>>& now = sensor_pass_->run(colliders_, collider_epoch_);
     // Most frames nothing comes or goes.
     if (now == overlapping_) return;
     // Sorted copies answer "was this pair there" without a scan per pair; the events keep list order.
     using Pair = std::pair<Collider*, Collider*>;
-    std::vector<Pair> now_sorted(now), before_sorted(overlapping_);
+    std::vector<Pair>& now_sorted = sensor_scratch_[0];
+    std::vector<Pair>& before_sorted = sensor_scratch_[1];
+    std::vector<Pair>& exits = sensor_scratch_[2];
+    std::vector<Pair>& enters = sensor_scratch_[3];
+    now_sorted.assign(now.begin(), now.end());
+    before_sorted.assign(overlapping_.begin(), overlapping_.end());
+    exits.clear();
+    enters.clear();
     std::sort(now_sorted.begin(), now_sorted.end());
     std::sort(before_sorted.begin(), before_sorted.end());
     auto contains = [](const std::vector<Pair>& sorted, const Pair& p) {
         return std::binary_search(sorted.begin(), sorted.end(), p);
     };
-    std::vector<std::pair<Collider*, Collider*>> exits, enters;
     for (const auto& p : overlapping_) {
         if (!contains(now_sorted, p)) exits.push_back(p);
     }
@@ -554,8 +363,11 @@ void World::run_sensors() {
     }
     overlapping_ = now;
     // A handler may destroy or hide colliders; a pair whose collider left the registry is skipped.
-    auto alive = [this](Collider* c) {
-        return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
+    // While no collider left, every one is still there.
+    const std::uint64_t list_before = collider_epoch_;
+    auto alive = [this, list_before](Collider* c) {
+        return collider_epoch_ == list_before ||
+               std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
     };
     for (auto& [a, b] : exits) {
         if (!alive(a) || !alive(b)) continue;

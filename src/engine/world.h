@@ -36,6 +36,7 @@ namespace zel {
 
 class Collider;
 class Collider2D;
+class SensorPass;
 
 class World {
 public:
@@ -167,7 +168,8 @@ private:
     std::vector<GameObject*> destroy_queue_;
     std::vector<Component*> awake_queue_;
     std::vector<Component*> start_scratch_, update_scratch_;
-    // Components of scene objects in creation order, split by whether they started; good while
+    // Components of scene objects in creation order, split by whether they started (a started one whose
+    // update() is the base's, which does nothing, is left out); good while
     // lists_epoch_ == structure_epoch_ (bumped when objects or components come or go, or one starts).
     void rebuild_component_lists(std::size_t object_count);
     std::vector<Component*> unstarted_, started_;
@@ -188,7 +190,12 @@ private:
     bool scene_pending_ = false;
 
     std::vector<Collider*> colliders_;
+    std::uint64_t collider_epoch_ = 0;  // bumped when a collider joins or leaves colliders_
+    std::unique_ptr<SensorPass> sensor_pass_;
     std::vector<std::pair<Collider*, Collider*>> overlapping_;
+    // Kept between frames so a frame with sensor events makes no new lists: the pairs now and before
+    // (sorted), the exits and the enters.
+    std::vector<std::pair<Collider*, Collider*>> sensor_scratch_[4];
 };
 
 }  // namespace zel

@@ -5,9 +5,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "engine/affine.h"
 
 namespace zel {
 namespace {
+
+// The product of two maps works three lanes at once; every float must come out as the plain column by
+// column product gives it, signed zeros, infinities and tiny numbers included (a NaN stays a NaN).
+TEST(AffineProduct, AgreesBitForBitWithTheColumnByColumnProduct) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-40f, -3e-39f, 1e30f, inf, -inf, 0.5f, 1.05f};
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> any(-4, 4);
+    auto entry = [&]() { return rng() % 4 == 0 ? specials[rng() % std::size(specials)] : any(rng); };
+    auto map = [&]() {
+        Affine m;
+        for (Vec3* v : {&m.cx, &m.cy, &m.cz, &m.t}) *v = {entry(), entry(), entry()};
+        return m;
+    };
+    auto same = [](float a, float b) {
+        return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const Affine a = map(), b = map();
+        const Affine fast = a * b;
+        const Affine plain{a.vector(b.cx), a.vector(b.cy), a.vector(b.cz), a.point(b.t)};
+        const float* f = &fast.cx.x;
+        const float* p = &plain.cx.x;
+        for (int i = 0; i < 12; ++i) ASSERT_TRUE(same(f[i], p[i])) << "case " << k << ", float " << i;
+    }
+}
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbourOthersToTheNearest) {
     struct Case {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,42 @@ TEST(Transforms, ReparentingKeepsTheWorldPlaceWhenAsked) {
     a.set_parent(&b);
     b.set_parent(&a);  // would make a loop: refused
     EXPECT_EQ(b.parent(), nullptr);
+}
+
+// A component whose update() is the base's leaves the update list; one with an update of its own, or
+// one it inherits, is called every frame it is active, whatever sits beside it.
+struct Ticker : ComponentOf<Ticker> {
+    int* ticks = nullptr;
+    void update() override { ++*ticks; }
+};
+struct Quiet : ComponentOf<Quiet> {};
+struct InheritsTicks : Ticker {
+    std::unique_ptr<Component> clone() const override { return std::make_unique<InheritsTicks>(*this); }
+};
+
+TEST(Update, OnlyComponentsWithAnUpdateOfTheirOwnAreCalledAndNoneIsMissed) {
+    World w;
+    int a = 0, b = 0, late = 0;
+    GameObject& o = w.create("o");
+    o.add<Quiet>();
+    o.add<Ticker>().ticks = &a;
+    o.add<Quiet>();
+    o.add<InheritsTicks>().ticks = &b;
+    run_frames(w, 5);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 5);
+    o.set_active(false);
+    run_frames(w, 2);
+    o.set_active(true);
+    o.add<Ticker>().ticks = &late;  // starts in the next frame and ticks in it
+    run_frames(w, 3);
+    EXPECT_EQ(a, 8);
+    EXPECT_EQ(b, 8);
+    EXPECT_EQ(late, 3);
+    const GameObject& copy = w.instantiate(o);
+    run_frames(w, 2);
+    EXPECT_EQ(a, 12) << "the copy ticks into the same counter";
+    EXPECT_TRUE(copy.active_in_hierarchy());
 }
 
 TEST(Finding, ByNameSkipsInactiveObjectsAndPathsWalkChildren) {

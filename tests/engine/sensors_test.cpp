@@ -1,7 +1,10 @@
 // Trigger sensors (2D and 3D) and the 2D ray cast used for touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -142,6 +145,122 @@ TEST(Sensors3D, CellsOnATurningWheelPassASensorOneAtATime) {
         wheel.transform().rotate_local({1, 0, 0}, -10);
     }
     EXPECT_EQ(max_inside, 1);
+}
+
+// What the pass keeps between frames must never show: over many frames of wheels turning past sensors,
+// sensors sliding, colliders switched off and on, turned into triggers and back, resized and re-masked,
+// the events are those of a plain scan of every trigger against every collider, frame by frame.
+TEST(Sensors3D, EventsMatchAFullScanWhateverMovesOrChanges) {
+    World w;
+    std::vector<std::string> ev;
+    struct Item {
+        GameObject* obj;
+        Collider3D* col;
+    };
+    std::vector<Item> items;
+    auto add = [&](const std::string& name, GameObject* parent, Vec3 at, bool trigger, bool sphere) {
+        GameObject& o = w.create(name, parent);
+        o.transform().set_local_position(at);
+        auto& c = o.add<Collider3D>();
+        c.is_trigger = trigger;
+        c.shape = sphere ? Shape3D::Sphere : Shape3D::Box;
+        c.radius = trigger ? 0.4f : 0.15f;
+        c.size = {0.5f, 0.3f, 0.4f};
+        c.category = trigger ? 4u : 2u;
+        c.mask = trigger ? 2u : 4u;
+        o.add<Probe>().events = &ev;
+        items.push_back({&o, &c});
+    };
+    std::vector<GameObject*> wheels;
+    for (int r = 0; r < 3; ++r) {
+        GameObject& wheel = w.create("W" + std::to_string(r));
+        wheel.transform().set_local_position({1.2f * static_cast<float>(r), 0, 0});
+        wheels.push_back(&wheel);
+        for (int k = 0; k < 8; ++k) {
+            Quat q = Quat::axis_angle({1, 0, 0}, 45.0f * static_cast<float>(k));
+            add("c" + std::to_string(r) + "_" + std::to_string(k), &wheel, q.rotate({0, 1, 0}), false,
+                k % 3 != 0);
+        }
+        for (int s = 0; s < 3; ++s) {
+            add("s" + std::to_string(r) + "_" + std::to_string(s), nullptr,
+                {1.2f * static_cast<float>(r), 0.7f * static_cast<float>(s - 1), -0.8f}, true, s != 1);
+        }
+    }
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+
+    std::vector<std::pair<std::size_t, std::size_t>> before;
+    for (int f = 0; f < 600; ++f) {
+        for (std::size_t r = 0; r < wheels.size(); ++r) {
+            wheels[r]->transform().rotate_local({1, 0, 0}, -7.0f - 3.0f * static_cast<float>(r));
+        }
+        switch (rng() % 12) {
+            case 0: {  // a sensor slides along the reels
+                Item& it = items[pick(items.size())];
+                Vec3 p = it.obj->transform().local_position();
+                p.x += (rng() % 2 ? 0.3f : -0.3f);
+                it.obj->transform().set_local_position(p);
+                break;
+            }
+            case 1:
+                items[pick(items.size())].obj->set_active(rng() % 3 != 0);
+                break;
+            case 2:
+                items[pick(items.size())].col->enabled = rng() % 3 != 0;
+                break;
+            case 3: {
+                Collider3D& c = *items[pick(items.size())].col;
+                c.is_trigger = !c.is_trigger;
+                break;
+            }
+            case 4:
+                items[pick(items.size())].col->radius = 0.1f + 0.1f * static_cast<float>(rng() % 5);
+                break;
+            case 5:
+                items[pick(items.size())].col->mask = rng() % 2 ? 4u : 6u;
+                break;
+            case 6:
+                wheels[pick(wheels.size())]->set_active(rng() % 4 != 0);
+                break;
+            default:
+                break;
+        }
+        ev.clear();
+        w.step(kStep);
+
+        // The same frame by a plain scan: pairs in (trigger, other) list order, then the events.
+        std::vector<std::pair<std::size_t, std::size_t>> now;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Collider3D& t = *items[i].col;
+            if (!t.is_trigger || !t.active_and_enabled()) continue;
+            for (std::size_t j = 0; j < items.size(); ++j) {
+                const Collider3D& o = *items[j].col;
+                if (j == i || !o.active_and_enabled() || (o.is_trigger && j < i) || !t.accepts(o)) continue;
+                if (overlaps(t.world_shape(), o.world_shape())) now.emplace_back(i, j);
+            }
+        }
+        std::vector<std::string> expected;
+        auto tell = [&](const std::pair<std::size_t, std::size_t>& p, const char* what) {
+            const std::string a = items[p.first].obj->name(), b = items[p.second].obj->name();
+            expected.push_back(a + ">" + what + b);
+            expected.push_back(b + ">" + what + a);
+        };
+        for (const auto& p : before) {
+            if (std::find(now.begin(), now.end(), p) == now.end()) tell(p, "exit:");
+        }
+        for (const auto& p : now) {
+            if (std::find(before.begin(), before.end(), p) == before.end()) tell(p, "enter:");
+        }
+        // Only the components of an active object hear about it.
+        std::erase_if(expected, [&](const std::string& e) {
+            for (const Item& it : items) {
+                if (!it.obj->active_in_hierarchy() && e.rfind(it.obj->name() + ">", 0) == 0) return true;
+            }
+            return false;
+        });
+        ASSERT_EQ(ev, expected) << "frame " << f;
+        before = now;
+    }
 }
 
 TEST(Sensors3D, BoxesAndSpheresOverlapLikeSolids) {
