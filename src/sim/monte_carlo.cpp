@@ -16,6 +16,7 @@
 #include "sim/line_rows.h"
 #include "sim/reel_model.h"
 #include "sim/spin_chain.h"
+#include "sim/window_scores.h"
 #include "slots/rules/bet_ladder.h"
 #include "slots/rules/cell_draw.h"
 #include "slots/rules/line_table.h"
@@ -39,6 +40,7 @@ public:
           banknote_(banknote_policy(options.bonus)),
           lines_(line_table(machine)),
           rows_(line_rows(machine)),
+          scores_(window_scores(machine)),
           rng_(seed) {
         for (int r = 0; r < reels_; ++r) draws_[static_cast<std::size_t>(r)] = CellDraw(table, r);
     }
@@ -71,39 +73,12 @@ public:
                     window_[3 * i + 2] = 0;
                 }
             }
-            const WindowScore e = score_window(lines_, window_, st.SPINFREE, freeold);
-            apply_evaluation(machine_, e, st);
-
-            double line_pay = 0, bonus_pay = 0;
-            if (e.hydra_bonus) {
-                bonus_pay = hydra_pay(e.total);
-                rec.hydra += 1;
-            } else if (e.win) {
-                line_pay = options_.pay.pay(e.total);
+            // Most machines' windows are looked up scored; the others are scored here.
+            if (const TabledScore* tabled = scores_.find(window_, st.SPINFREE, freeold)) {
+                tally(*tabled, kind, st, rec);
+            } else {
+                tally(score_window(lines_, window_, st.SPINFREE, freeold), kind, st, rec);
             }
-            if (e.banknote_bonus) {
-                bonus_pay += banknote_pay();
-                rec.banknote += 1;
-            }
-            switch (kind) {
-                case SpinKind::Paid:
-                    rec.base += line_pay;
-                    rec.base_hit = line_pay > 0;
-                    rec.respin_trigger = e.respin >= 0;
-                    rec.free_trigger = machine_ != 7 && chains(st);
-                    break;
-                case SpinKind::Free:
-                    rec.free += line_pay;
-                    rec.free_spins += 1;
-                    break;
-                case SpinKind::Respin:
-                    rec.respin += line_pay;
-                    rec.respins += 1;
-                    break;
-            }
-            rec.bonus += bonus_pay;
-            rec.pay += line_pay + bonus_pay;
-            rec.add_lines(e, lines_, rows_, kind);
         } while (chains(st));
         return rec;
     }
@@ -111,6 +86,43 @@ public:
     const Random::State& rng_state() const { return rng_.state(); }
 
 private:
+    // What a scored spin of the chain adds to the record, and what it asks of the reel set.
+    template <class Score>
+    void tally(const Score& e, SpinKind kind, ReelSetState& st, PaidSpinRecord& rec) {
+        apply_evaluation(machine_, e, st);
+
+        double line_pay = 0, bonus_pay = 0;
+        if (e.hydra_bonus) {
+            bonus_pay = hydra_pay(e.total);
+            rec.hydra += 1;
+        } else if (e.win) {
+            line_pay = options_.pay.pay(e.total);
+        }
+        if (e.banknote_bonus) {
+            bonus_pay += banknote_pay();
+            rec.banknote += 1;
+        }
+        switch (kind) {
+            case SpinKind::Paid:
+                rec.base += line_pay;
+                rec.base_hit = line_pay > 0;
+                rec.respin_trigger = e.respin >= 0;
+                rec.free_trigger = machine_ != 7 && chains(st);
+                break;
+            case SpinKind::Free:
+                rec.free += line_pay;
+                rec.free_spins += 1;
+                break;
+            case SpinKind::Respin:
+                rec.respin += line_pay;
+                rec.respins += 1;
+                break;
+        }
+        rec.bonus += bonus_pay;
+        rec.pay += line_pay + bonus_pay;
+        rec.add_lines(e, lines_, rows_, kind);
+    }
+
     // The hydra bonus from its starting amount: whole coins at the bet, or hundredths of a bet.
     double hydra_pay(double total) {
         if (options_.pay.bet) {
@@ -142,6 +154,7 @@ private:
     BanknotePolicy banknote_;
     const LineTable& lines_;
     const LineRows& rows_;
+    const WindowScores& scores_;
     std::array<CellDraw, kMaxReels> draws_;
     Random rng_;
     SlotWindow window_{};

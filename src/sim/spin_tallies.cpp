@@ -32,17 +32,6 @@ void PaidSpinRecord::add_lines(int machine, const SlotWindow& window, const Eval
     }
 }
 
-void PaidSpinRecord::add_lines(const WindowScore& s, const LineTable& table, const LineRows& rows,
-                               SpinKind kind) {
-    if (!s.win || s.hydra_bonus) return;
-    for (int k = 0; k < s.won; ++k) {
-        const std::size_t slot = s.slot[static_cast<std::size_t>(k)];
-        const int row = rows.row(slot);
-        if (row < 0 || static_cast<std::size_t>(row) >= kMaxPrizeRows) continue;
-        add_row(static_cast<std::size_t>(row), table.entry(slot).value, kind == SpinKind::Paid);
-    }
-}
-
 void SpinTallies::add(const PaidSpinRecord& r) {
     ++n;
     // Most paid spins pay and start nothing: every sum below would only add zeros.

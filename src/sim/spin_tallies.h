@@ -42,8 +42,18 @@ struct PaidSpinRecord {
     // Adds the winning lines of one evaluated spin of the chain to the row counts (not the hydra bonus's
     // starting line, which the bonus pays).
     void add_lines(int machine, const SlotWindow& window, const Evaluation& e, SpinKind kind, int freeold);
-    // The same for a window scored from the line table, the rows looked up by slot.
-    void add_lines(const WindowScore& s, const LineTable& table, const LineRows& rows, SpinKind kind);
+    // The same for a window scored from the line table (a WindowScore, or a TabledScore looked up), the
+    // rows looked up by slot.
+    template <class Score>
+    void add_lines(const Score& s, const LineTable& table, const LineRows& rows, SpinKind kind) {
+        if (!s.win || s.hydra_bonus) return;
+        for (int k = 0; k < s.won; ++k) {
+            const std::size_t slot = s.slot[static_cast<std::size_t>(k)];
+            const int row = rows.row(slot);
+            if (row < 0 || static_cast<std::size_t>(row) >= kMaxPrizeRows) continue;
+            add_row(static_cast<std::size_t>(row), table.entry(slot).value, kind == SpinKind::Paid);
+        }
+    }
 };
 
 struct SpinTallies {

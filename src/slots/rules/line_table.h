@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "slots/rules/evaluation.h"
@@ -43,6 +44,11 @@ public:
     }
     const Entry& entry(std::size_t slot) const { return entries_[slot]; }
     std::size_t size() const { return entries_.size(); }
+
+    // The window cells some line reads, in window order, and the largest value each shows (a cell
+    // above it, or below 0, reads as a blank).
+    std::span<const int> used_cells() const { return {used_.data(), static_cast<std::size_t>(n_used_)}; }
+    int cell_limit(int cell) const { return limit_[static_cast<std::size_t>(cell)]; }
 
     // Calls f(slot, line, free_spin, cells) once for every slot, with a line and cells it stands for.
     template <class F>
