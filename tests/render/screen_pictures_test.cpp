@@ -316,5 +316,25 @@ TEST(ScreenPictures, StillLayersShowEveryFrameAsDrawnItemByItem) {
     }
 }
 
+// When the wheels stop, their cells settle between the pictures kept while they turned (the screen
+// under them, the frames and signs over them): those are reused as they are, and what is drawn into
+// a new picture is the part no kept picture holds, not the whole screen again.
+TEST(ScreenPictures, AStopKeepsThePicturesAroundTheWheels) {
+    Screen s(1, {540, 960});
+    s.slotc().SPIN_HOLD = true;
+    s.slotc().spin();
+    s.run_drawn(120);
+    const sdl::StaticLayers& layers = s.canvas->canvas()->layers();
+    const std::size_t turning = layers.bytes();
+    ASSERT_GT(turning, 0u);
+    s.slotc().SPIN_HOLD = false;
+    for (int i = 0; i < 600 && s.slotc().SPIN_BOO; ++i) s.run_drawn(1);
+    ASSERT_FALSE(s.slotc().SPIN_BOO);
+    s.run_drawn(60);
+    // The stopped cells' picture is the reel window's size; the whole screen again would be 2 MB.
+    EXPECT_GT(layers.bytes(), turning) << "the stopped cells were never kept";
+    EXPECT_LT(layers.bytes() - turning, std::size_t{540} * 960 * 4 / 3);
+}
+
 }  // namespace
 }  // namespace zel

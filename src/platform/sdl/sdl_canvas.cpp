@@ -21,6 +21,10 @@ constexpr int kMaxTurnedArea = 96 * 96;
 // Composing a layer costs about two direct draws of its items; one per frame keeps a frame in which
 // much settles at once from taking much longer than its neighbours.
 constexpr int kComposesPerFrame = 1;
+// A picture's making goes on in each frame until this much time is spent on it (at least one item or
+// band), and the rest waits for the next frame; its items are drawn directly meanwhile.
+constexpr double kComposeBudgetMs = 1.5;
+constexpr int kComposeRows = 2 * kTile;  // rows read back at a time
 
 // Whole pixels covered by a rectangle, edges rounded to the nearest pixel boundary.
 SDL_Rect pixel_rect(const ScreenRect& r) {
@@ -77,6 +81,16 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<SpriteCatalog> cata
 
 void SdlCanvas::copy(const SpriteTextures::Fitted& f, const SDL_Rect& rect, const DrawItem& item) {
     const SDL_Color c = to_sdl_color(item.color);
+    if (f.solid && item.sprite->material != "glow") {
+        // One colour (a backdrop): a filled rectangle blends the same pixels as the copy, without
+        // reading the picture. The tint scales it as a texture's colour modulation does.
+        const auto tinted = [](Uint8 v, Uint8 mod) { return static_cast<Uint8>(unsigned{v} * mod / 255u); };
+        SDL_SetRenderDrawColor(renderer_, tinted(f.solid->r, c.r), tinted(f.solid->g, c.g),
+                               tinted(f.solid->b, c.b), c.a);
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRect(renderer_, &rect);
+        return;
+    }
     SDL_SetTextureColorMod(f.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(f.texture, c.a);
     SDL_SetTextureBlendMode(f.texture, f.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -196,55 +210,117 @@ SDL_Rect SdlCanvas::run_area(const std::vector<DrawItem>& items, std::size_t beg
     return area;
 }
 
-bool SdlCanvas::compose(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
-                        const SDL_Rect& area, const SDL_Color* clear, StaticLayers::Layer& out) {
-    out.rect = area;
-    if (area.w <= 0 || area.h <= 0) return true;  // nothing to show: an empty layer
-    TexturePtr target(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h));
+bool SdlCanvas::compose_failed(const char* what) {
+    log_line(std::string("canvas: cannot ") + what +
+             ", still parts are drawn every frame: " + SDL_GetError());
+    targets_ok_ = false;
+    composing_.reset();
+    return false;
+}
+
+bool SdlCanvas::compose_step(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
+                             std::uint64_t key, const SDL_Rect& area, const SDL_Color* clear) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto out_of_time = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                   .count() >= kComposeBudgetMs;
+    };
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (!target || SDL_SetRenderTarget(renderer_, target.get()) != 0) {
-        log_line(std::string("canvas: cannot draw into a texture, still parts are drawn every frame: ") +
-                 SDL_GetError());
-        targets_ok_ = false;
+    if (!composing_ || composing_->key != key) {
+        composing_.emplace();
+        Composing& c = *composing_;
+        c.key = key;
+        c.opaque = clear != nullptr;
+        c.layer.rect = area;
+        c.layer.bytes =
+            static_cast<std::size_t>(std::max(0, area.w)) * static_cast<std::size_t>(std::max(0, area.h)) * 4;
+        if (area.w <= 0 || area.h <= 0) return true;  // nothing to show: an empty layer
+        c.target.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w, area.h));
+        if (!c.target || SDL_SetRenderTarget(renderer_, c.target.get()) != 0)
+            return compose_failed("draw into a texture");
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        if (clear) {
+            SDL_SetRenderDrawColor(renderer_, clear->r, clear->g, clear->b, 255);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        }
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    Composing& c = *composing_;
+    c.frame = frame_;
+    const SDL_Rect rect = c.layer.rect;
+    if (rect.w <= 0 || rect.h <= 0) return true;
+    if (SDL_SetRenderTarget(renderer_, c.target.get()) != 0) return compose_failed("draw into a texture");
+    const std::size_t n = end - begin;
+    if (c.drawn < n) {
+        const SDL_Rect local{0, 0, rect.w, rect.h};
+        SDL_Rect current{};
+        do {
+            draw_clipped(shifted(items[begin + c.drawn], -rect.x, -rect.y), local, current);
+            ++c.drawn;
+        } while (c.drawn < n && !out_of_time());
+    }
+    if (c.drawn < n || (!c.opaque && out_of_time())) {
+        SDL_SetRenderTarget(renderer_, previous);
         return false;
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (clear) {
-        SDL_SetRenderDrawColor(renderer_, clear->r, clear->g, clear->b, 255);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    }
-    SDL_RenderClear(renderer_);
-    const SDL_Rect local{0, 0, area.w, area.h};
-    SDL_Rect current{};
-    for (std::size_t k = begin; k < end; ++k) {
-        draw_clipped(shifted(items[k], -area.x, -area.y), local, current);
-    }
-    out.bytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
-    if (clear) {
+    if (c.opaque) {
         // Over the clear colour every pixel is opaque: the target itself is the layer, copied whole.
         SDL_SetRenderTarget(renderer_, previous);
-        out.texture = std::move(target);
-        out.tiles.opaque = {SDL_Rect{0, 0, area.w, area.h}};
+        c.layer.texture = std::move(c.target);
+        c.layer.tiles.opaque = {SDL_Rect{0, 0, rect.w, rect.h}};
         return true;
     }
-    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888));
-    const bool read = pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                                     pixels->pixels, pixels->pitch) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
-    if (!read) {
-        log_line(std::string("canvas: cannot read a texture back, still parts are drawn every frame: ") +
-                 SDL_GetError());
-        targets_ok_ = false;
-        return false;
+    // Drawn over nothing: read back into the layer's own texture (on a software renderer a texture's
+    // pixels are where it is drawn from, so nothing is copied twice), a band of rows at a time. Bands
+    // are whole tile rows, so the tiles come out as from the whole picture.
+    if (!c.layer.texture) {
+        c.layer.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h));
+        if (!c.layer.texture) {
+            SDL_SetRenderTarget(renderer_, previous);
+            return compose_failed("make a texture");
+        }
     }
-    // Drawn over nothing, the picture holds colours already multiplied by their alpha.
-    unpremultiply(pixels.get());
-    out.texture = argb_texture(renderer_, pixels.get());
-    if (!out.texture) return false;
-    out.tiles = tile_cover(pixels.get(), kTile);
+    while (c.rows < rect.h) {
+        const SDL_Rect band{0, c.rows, rect.w, std::min(kComposeRows, rect.h - c.rows)};
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(c.layer.texture.get(), &band, &texels, &pitch) != 0) {
+            SDL_SetRenderTarget(renderer_, previous);
+            return compose_failed("write a texture");
+        }
+        const bool read =
+            SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
+        SurfacePtr pixels(read ? SDL_CreateRGBSurfaceWithFormatFrom(texels, band.w, band.h, 32, pitch,
+                                                                    SDL_PIXELFORMAT_ARGB8888)
+                               : nullptr);
+        if (pixels) {
+            // Drawn over nothing, the picture holds colours already multiplied by their alpha.
+            unpremultiply(pixels.get());
+            const TileCover tiles = tile_cover(pixels.get(), kTile);
+            for (auto [from, to] : {std::pair{&tiles.opaque, &c.layer.tiles.opaque},
+                                    std::pair{&tiles.blended, &c.layer.tiles.blended}}) {
+                for (SDL_Rect r : *from) {
+                    r.y += band.y;
+                    to->push_back(r);
+                }
+            }
+        }
+        SDL_UnlockTexture(c.layer.texture.get());
+        if (!pixels) {
+            SDL_SetRenderTarget(renderer_, previous);
+            return compose_failed("read a texture back");
+        }
+        c.rows += band.h;
+        if (out_of_time()) break;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    if (c.rows < rect.h) return false;
+    c.target.reset();
     return true;
 }
 
@@ -284,57 +360,79 @@ void SdlCanvas::draw_pass(std::size_t index, const CameraPass& pass, const SDL_R
     StaticLayers::Marks marks;
     if (!plain_ && layered_ && targets_ok_) marks = layers_.mark(index, pass.items);
     const std::size_t n = pass.items.size();
+    // What a run's picture depends on beside its items: the viewport, and for the run at the bottom of a
+    // clearing camera the clear colour it holds (it is opaque).
+    const auto context = [&](bool bottom) {
+        return (static_cast<std::uint64_t>(viewport.x) << 48) ^
+               (static_cast<std::uint64_t>(viewport.y) << 32) ^
+               (static_cast<std::uint64_t>(viewport.w) << 16) ^ static_cast<std::uint64_t>(viewport.h) ^
+               (bottom ? (0x1000000ull | (Uint32{bg.r} << 16) | (Uint32{bg.g} << 8) | bg.b) : 0) *
+                   0x9e3779b97f4a7c15ull;
+    };
+    const auto show = [&](const StaticLayers::Layer& layer, bool bottom) {
+        if (bottom) cleared = true;
+        clear_now();
+        copy_layer(layer, viewport);
+    };
     SDL_Rect current = viewport;
     std::size_t i = 0;
     while (i < n) {
-        if (!marks.settled.empty() && marks.settled[i] && targets_ok_) {
-            std::size_t j = i;
-            while (j < n && marks.settled[j]) ++j;
-            if (j - i >= StaticLayers::kMinRun) {
-                // The run at the bottom of a clearing camera holds the clear colour too, and is opaque.
-                const bool bottom = i == 0 && clears;
-                const std::uint64_t context =
-                    (static_cast<std::uint64_t>(viewport.x) << 48) ^
-                    (static_cast<std::uint64_t>(viewport.y) << 32) ^
-                    (static_cast<std::uint64_t>(viewport.w) << 16) ^ static_cast<std::uint64_t>(viewport.h) ^
-                    (bottom ? (0x1000000ull | (Uint32{bg.r} << 16) | (Uint32{bg.g} << 8) | bg.b) : 0) *
-                        0x9e3779b97f4a7c15ull;
-                const std::uint64_t key = StaticLayers::run_key(&marks.keys[i], j - i, context);
-                StaticLayers::Layer* layer = layers_.find(key);
-                if (!layer && layers_.run_settled(key) && composed_this_frame_ < kComposesPerFrame) {
-                    StaticLayers::Layer fresh;
+        if (marks.settled.empty() || !marks.settled[i] || !targets_ok_) {
+            clear_now();
+            draw_clipped(pass.items[i++], viewport, current);
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && marks.settled[j]) ++j;
+        // The still stretch [i, j): kept pictures where they fit, the parts between them as runs of
+        // their own (drawn item by item until their picture is made).
+        for (std::size_t k = i; k < j;) {
+            const bool bottom = k == 0 && clears;
+            if (const StaticLayers::Layer* layer = layers_.longest_at(marks.keys, k, j, context(bottom))) {
+                show(*layer, bottom);
+                current = viewport;
+                k += layer->count;
+                continue;
+            }
+            std::size_t m = k + 1;
+            while (m < j && !layers_.longest_at(marks.keys, m, j, context(false))) ++m;
+            if (m - k >= StaticLayers::kMinRun) {
+                const std::uint64_t key = StaticLayers::run_key(&marks.keys[k], m - k, context(bottom));
+                const bool mine = composing_ && composing_->key == key;
+                if (layers_.run_settled(key) && (mine || !composing_) &&
+                    composed_this_frame_ < kComposesPerFrame) {
                     ++composed_this_frame_;
-                    ++stats_.composed;
                     // The items' own times count as composing.
                     const Stats before = stats_;
                     double spent = 0;
                     bool made = false;
                     {
                         Timed timer(spent);
-                        const SDL_Rect area = bottom ? viewport : run_area(pass.items, i, j, viewport);
-                        made = compose(pass.items, i, j, area, bottom ? &bg : nullptr, fresh);
+                        const SDL_Rect area =
+                            mine ? composing_->layer.rect
+                                 : (bottom ? viewport : run_area(pass.items, k, m, viewport));
+                        made = compose_step(pass.items, k, m, key, area, bottom ? &bg : nullptr);
                     }
-                    const int composed = stats_.composed;
+                    const int composed = stats_.composed + (made ? 1 : 0);
                     stats_ = before;
                     stats_.composed = composed;
                     stats_.compose_ms += spent;
-                    if (made) layer = &layers_.store(key, std::move(fresh));
-                }
-                if (layer) {
-                    if (bottom) cleared = true;
-                    clear_now();
-                    copy_layer(*layer, viewport);
-                    current = viewport;
-                    i = j;
-                    continue;
+                    if (made) {
+                        StaticLayers::Layer fresh = std::move(composing_->layer);
+                        composing_.reset();
+                        fresh.first = marks.keys[k];
+                        fresh.count = m - k;
+                        show(layers_.store(key, std::move(fresh)), bottom);
+                        current = viewport;
+                        k = m;
+                        continue;
+                    }
                 }
             }
             clear_now();
-            for (; i < j; ++i) draw_clipped(pass.items[i], viewport, current);
-            continue;
+            for (; k < m; ++k) draw_clipped(pass.items[k], viewport, current);
         }
-        clear_now();
-        draw_clipped(pass.items[i++], viewport, current);
+        i = j;
     }
     clear_now();
 }
@@ -342,6 +440,7 @@ void SdlCanvas::draw_pass(std::size_t index, const CameraPass& pass, const SDL_R
 void SdlCanvas::draw(const DrawList& list) {
     sprites_.next_frame();
     layers_.begin_frame();
+    ++frame_;
     composed_this_frame_ = 0;
     stats_ = {};
     for (std::size_t p = 0; p < list.passes.size(); ++p) {
@@ -352,6 +451,8 @@ void SdlCanvas::draw(const DrawList& list) {
         draw_pass(p, pass, viewport);
     }
     layers_.end_frame();
+    // A picture whose run was not drawn this frame has changed or gone.
+    if (composing_ && composing_->frame != frame_) composing_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -14,7 +14,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/draw_list.h"
 #include "platform/sdl/sprite_catalog.h"
@@ -38,7 +40,10 @@ public:
     void set_layered(bool layered) { layered_ = layered; }
     // Drops the kept layers, for a renderer that lost what its target textures held (SDL sends
     // SDL_RENDER_TARGETS_RESET or SDL_RENDER_DEVICE_RESET).
-    void forget_layers() { layers_.clear(); }
+    void forget_layers() {
+        layers_.clear();
+        composing_.reset();
+    }
 
     // Where the last draw spent its time, for benchmarks and profiling.
     struct Stats {
@@ -70,10 +75,14 @@ private:
     // The screen area items [begin, end) can touch.
     SDL_Rect run_area(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
                       const SDL_Rect& viewport);
-    // Items [begin, end) drawn into a new picture of `area` (over `clear` when given, else over nothing);
-    // false when the renderer cannot draw into textures.
-    bool compose(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, const SDL_Rect& area,
-                 const SDL_Color* clear, StaticLayers::Layer& out);
+    // Goes on making the picture of items [begin, end), the run `key`, over `area` (over `clear` when
+    // given, else over nothing), or starts it: a slice of the work per frame, so that a large run
+    // settling does not make one frame much longer than its neighbours. True once the picture is made
+    // (it is then in composing_->layer); false while it needs more frames, or when the renderer cannot
+    // draw into textures.
+    bool compose_step(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end,
+                      std::uint64_t key, const SDL_Rect& area, const SDL_Color* clear);
+    bool compose_failed(const char* what);
     void copy_layer(const StaticLayers::Layer& layer, const SDL_Rect& viewport);
 
     SDL_Renderer* renderer_;
@@ -86,6 +95,19 @@ private:
     bool targets_ok_ = true;  // the renderer draws into textures
     int composed_this_frame_ = 0;
     Stats stats_;
+    // The picture being made: its items are drawn into `target`, then (over nothing) read back a band
+    // of rows at a time into the layer's own texture.
+    struct Composing {
+        std::uint64_t key = 0;
+        std::uint64_t frame = 0;  // the last frame it went on
+        bool opaque = false;      // drawn over a clear colour: the target is the picture
+        std::size_t drawn = 0;    // items drawn so far
+        int rows = 0;             // rows read back so far
+        TexturePtr target;
+        StaticLayers::Layer layer;
+    };
+    std::optional<Composing> composing_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace zel::sdl

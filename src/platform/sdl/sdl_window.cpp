@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/draw_list.h"
@@ -27,6 +28,11 @@ SdlWindowPlatform::SdlWindowPlatform(World& world, WindowOptions options)
         log_line(std::string("window: cannot open: ") + SDL_GetError());
         return;
     }
+    // Without a GPU, SDL's software renderer draws into the window's surface. Left to itself SDL shows
+    // that surface through a second, GL renderer (on a machine without a GPU, GL in software too: a
+    // texture upload, a textured quad and a buffer swap every frame); the window system's own shared
+    // memory is one copy. An environment setting still wins over this.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (options_.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
@@ -187,14 +193,24 @@ void SdlWindowPlatform::draw() {
 
 bool SdlWindowPlatform::run_frame(double dt) {
     if (!ok()) return false;
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    const auto t0 = Clock::now();
     pump_events();
     if (quit_) return false;
     update_screen_size();
+    const auto t1 = Clock::now();
     world_.step(dt);
     if (hooks_.after_step) hooks_.after_step();
     follow_text_input();
+    const auto t2 = Clock::now();
     draw();
+    const auto t3 = Clock::now();
     SDL_RenderPresent(renderer_.get());
+    const auto t4 = Clock::now();
+    times_ = {ms(t0, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4)};
     return !quit_;
 }
 

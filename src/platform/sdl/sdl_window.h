@@ -66,6 +66,13 @@ public:
     // line, when it cannot be read back or written.
     bool screenshot(const std::string& path);
 
+    // Where the last frame's time went (wall clock, ms), for benchmarks.
+    struct FrameTimes {
+        double events = 0, step = 0, draw = 0, present = 0;
+    };
+    const FrameTimes& frame_times() const { return times_; }
+    const SdlCanvas* canvas() const { return canvas_.get(); }
+
     bool vsync() const { return vsync_; }
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }
@@ -92,6 +99,7 @@ private:
     std::unique_ptr<SdlVibrator> vibrator_;  // the world's Vibrator while it has a motor
     bool vsync_ = false;
     bool quit_ = false;
+    FrameTimes times_;
     bool text_input_ = false;  // SDL's text input is on for a focused field
     Vec2 pixel_size_{};        // renderer output in pixels
     Vec2 window_scale_{1, 1};  // pixels per window unit

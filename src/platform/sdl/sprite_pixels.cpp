@@ -115,6 +115,19 @@ bool all_opaque(SDL_Surface* s) {
     return true;
 }
 
+std::optional<SDL_Color> solid_colour(SDL_Surface* s) {
+    if (!s || s->w <= 0 || s->h <= 0 || s->format->format != SDL_PIXELFORMAT_ARGB8888) return std::nullopt;
+    const Uint32 first = row(s, 0)[0];
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* r = row(s, y);
+        for (int x = 0; x < s->w; ++x) {
+            if (r[x] != first) return std::nullopt;
+        }
+    }
+    return SDL_Color{static_cast<Uint8>(first >> 16), static_cast<Uint8>(first >> 8),
+                     static_cast<Uint8>(first), static_cast<Uint8>(first >> 24)};
+}
+
 void unpremultiply(SDL_Surface* s) {
     if (!s) return;
     // 255 / a in 16.16 fixed point, rounded, so each channel is one multiply.

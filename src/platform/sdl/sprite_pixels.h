@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/sdl/axis_quad.h"
@@ -29,6 +30,8 @@ TexturePtr argb_texture(SDL_Renderer* renderer, SDL_Surface* s);
 
 // True when every pixel is fully opaque.
 bool all_opaque(SDL_Surface* s);
+// The colour of every pixel when they all have the same one, else nothing.
+std::optional<SDL_Color> solid_colour(SDL_Surface* s);
 
 // Colours drawn with blending onto a clear target are multiplied by their alpha; this divides it out
 // again so the picture can be drawn with ordinary blending.

@@ -123,7 +123,7 @@ std::optional<SpriteTextures::Fitted> SpriteTextures::cached(const std::string& 
     auto it = fitted_.find(key);
     if (it == fitted_.end()) return std::nullopt;
     it->second.used = frame_;
-    return Fitted{it->second.texture.get(), it->second.opaque};
+    return Fitted{it->second.texture.get(), it->second.opaque, it->second.solid};
 }
 
 std::optional<SpriteTextures::Fitted> SpriteTextures::keep(std::string key, SurfacePtr pixels,
@@ -137,11 +137,12 @@ std::optional<SpriteTextures::Fitted> SpriteTextures::keep(std::string key, Surf
         return std::nullopt;
     }
     f.opaque = all_opaque(pixels.get());
+    if (f.opaque) f.solid = solid_colour(pixels.get());
     f.bytes = static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4;
     f.used = frame_;
     fitted_bytes_ += f.bytes;
     auto it = fitted_.emplace(std::move(key), std::move(f)).first;
-    const Fitted out{it->second.texture.get(), it->second.opaque};
+    const Fitted out{it->second.texture.get(), it->second.opaque, it->second.solid};
     if (fitted_bytes_ > kFittedBytes) trim_fitted();
     return out;
 }

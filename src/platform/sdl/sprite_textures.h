@@ -43,6 +43,8 @@ public:
     struct Fitted {
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // every pixel fully opaque: can be copied without blending
+        // Every pixel this one opaque colour (a backdrop): can be filled rather than copied.
+        std::optional<SDL_Color> solid;
     };
     // The picture made for `quad` (its pixel size and turn) from the general texture for
     // `screen_scale`; nothing when the sprite is missing or cannot be decoded, or the quad is empty.
@@ -69,6 +71,7 @@ private:
     struct FittedEntry {
         TexturePtr texture;
         bool opaque = false;
+        std::optional<SDL_Color> solid;
         std::size_t bytes = 0;
         std::uint64_t used = 0;  // frame of the last use
     };

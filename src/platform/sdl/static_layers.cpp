@@ -121,12 +121,20 @@ void StaticLayers::end_frame() {
     std::erase_if(runs_, [&](const auto& kv) { return kv.second.frame != frame_; });
     for (auto it = layers_.begin(); it != layers_.end();) {
         if (it->second.used + kIdleFrames < frame_) {
-            bytes_ -= it->second.bytes;
-            it = layers_.erase(it);
+            it = erase(it);
         } else {
             ++it;
         }
     }
+}
+
+StaticLayers::Layers::iterator StaticLayers::erase(Layers::iterator it) {
+    bytes_ -= it->second.bytes;
+    if (auto s = starts_.find(it->second.first); s != starts_.end()) {
+        std::erase(s->second, it->first);
+        if (s->second.empty()) starts_.erase(s);
+    }
+    return layers_.erase(it);
 }
 
 std::uint64_t StaticLayers::run_key(const std::uint64_t* keys, std::size_t n, std::uint64_t context) {
@@ -144,11 +152,25 @@ StaticLayers::Layer* StaticLayers::find(std::uint64_t run) {
     return &it->second;
 }
 
-StaticLayers::Layer& StaticLayers::store(std::uint64_t run, Layer layer) {
-    if (auto old = layers_.find(run); old != layers_.end()) {
-        bytes_ -= old->second.bytes;
-        layers_.erase(old);
+StaticLayers::Layer* StaticLayers::longest_at(const std::vector<std::uint64_t>& keys, std::size_t begin,
+                                              std::size_t end, std::uint64_t context) {
+    if (begin >= end || end > keys.size()) return nullptr;
+    const auto s = starts_.find(keys[begin]);
+    if (s == starts_.end()) return nullptr;
+    Layer* best = nullptr;
+    for (const std::uint64_t run : s->second) {
+        auto it = layers_.find(run);
+        if (it == layers_.end()) continue;
+        Layer& layer = it->second;
+        if (layer.count > end - begin || (best && layer.count <= best->count)) continue;
+        if (run_key(&keys[begin], layer.count, context) == run) best = &layer;
     }
+    if (best) best->used = frame_;
+    return best;
+}
+
+StaticLayers::Layer& StaticLayers::store(std::uint64_t run, Layer layer) {
+    if (auto old = layers_.find(run); old != layers_.end()) erase(old);
     layer.used = frame_;
     // Room first: the least recently used go, but never one drawn this frame.
     while (bytes_ + layer.bytes > kBudgetBytes && !layers_.empty()) {
@@ -156,10 +178,10 @@ StaticLayers::Layer& StaticLayers::store(std::uint64_t run, Layer layer) {
             return a.second.used < b.second.used;
         });
         if (oldest->second.used == frame_) break;
-        bytes_ -= oldest->second.bytes;
-        layers_.erase(oldest);
+        erase(oldest);
     }
     bytes_ += layer.bytes;
+    starts_[layer.first].push_back(run);
     return layers_.emplace(run, std::move(layer)).first->second;
 }
 
