@@ -75,7 +75,7 @@ public:
             }
             // Most machines' windows are looked up scored; the others are scored here.
             if (const TabledScore* tabled = scores_.find(window_, st.SPINFREE, freeold)) {
-                tally(*tabled, kind, st, rec);
+                tally(tabled->unpacked(), kind, st, rec);
             } else {
                 tally(score_window(lines_, window_, st.SPINFREE, freeold), kind, st, rec);
             }

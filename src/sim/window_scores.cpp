@@ -39,13 +39,21 @@ WindowScores::WindowScores(const LineTable& lines) {
         }
         for (int state = 0; state < 4; ++state) {
             const WindowScore s = score_window(lines, window, state >> 1, state & 1);
-            if (s.won > TabledScore::kMaxWins) return;
+            const auto fits = [](int v) { return v >= -128 && v <= 127; };
+            if (s.won > TabledScore::kMaxWins || !fits(s.scatters) || !fits(s.free_spins) || !fits(s.respin))
+                return;
             TabledScore& t = scores[4 * w + static_cast<std::size_t>(state)];
-            static_cast<SpinOutcome&>(t) = s;
             t.total = s.total;
-            t.won = s.won;
+            t.won = static_cast<std::uint8_t>(s.won);
             for (int k = 0; k < s.won; ++k)
                 t.slot[static_cast<std::size_t>(k)] = s.slot[static_cast<std::size_t>(k)];
+            t.scatters = static_cast<std::int8_t>(s.scatters);
+            t.free_spins = static_cast<std::int8_t>(s.free_spins);
+            t.respin = static_cast<std::int8_t>(s.respin);
+            t.flags = static_cast<std::uint8_t>(
+                (s.win ? TabledScore::kWin : 0) | (s.free_spins_banner ? TabledScore::kBanner : 0) |
+                (s.end_respin ? TabledScore::kEndRespin : 0) | (s.hydra_bonus ? TabledScore::kHydra : 0) |
+                (s.banknote_bonus ? TabledScore::kBanknote : 0));
         }
     }
     scores_ = std::move(scores);

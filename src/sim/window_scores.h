@@ -15,12 +15,38 @@
 
 namespace zel::sim {
 
-// What the Monte Carlo takes from a scored window: score_window's answer without the line numbers.
-struct TabledScore : SpinOutcome {
-    static constexpr int kMaxWins = 2;  // a machine with windows winning more lines is not tabled
+// What the Monte Carlo takes from a scored window: score_window's answer without the line numbers, as
+// it is used (unpacked()). Kept small: the table is read at random, one entry a spin, and a table that
+// stays in the processor's nearest cache is read in a few cycles.
+struct TabledScore {
+    static constexpr int kMaxWins = 1;  // a machine with windows winning more lines is not tabled
+
+    struct Unpacked : SpinOutcome {
+        float total = 0;
+        int won = 0;
+        std::array<std::uint32_t, kMaxWins> slot{};
+    };
+    Unpacked unpacked() const {
+        Unpacked u;
+        u.win = (flags & kWin) != 0;
+        u.scatters = scatters;
+        u.free_spins = free_spins;
+        u.free_spins_banner = (flags & kBanner) != 0;
+        u.end_respin = (flags & kEndRespin) != 0;
+        u.respin = respin;
+        u.hydra_bonus = (flags & kHydra) != 0;
+        u.banknote_bonus = (flags & kBanknote) != 0;
+        u.total = total;
+        u.won = won;
+        u.slot = slot;
+        return u;
+    }
+
+    enum : std::uint8_t { kWin = 1, kBanner = 2, kEndRespin = 4, kHydra = 8, kBanknote = 16 };
     float total = 0;
-    int won = 0;
     std::array<std::uint32_t, kMaxWins> slot{};
+    std::int8_t scatters = 0, free_spins = 0, respin = -1;
+    std::uint8_t won = 0, flags = 0;
 };
 
 class WindowScores {

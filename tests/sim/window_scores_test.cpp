@@ -10,7 +10,7 @@
 namespace zel::sim {
 namespace {
 
-void expect_same(const TabledScore& t, const WindowScore& s) {
+void expect_same(const TabledScore::Unpacked& t, const WindowScore& s) {
     EXPECT_EQ(t.win, s.win);
     EXPECT_EQ(t.scatters, s.scatters);
     EXPECT_EQ(t.free_spins, s.free_spins);
@@ -52,7 +52,7 @@ TEST(WindowScores, AgreeWithScoringEveryWindowInEveryState) {
             const WindowScore s = score_window(lines, w, spinfree, freeold);
             if (const TabledScore* t = scores.find(w, spinfree, freeold)) {
                 ++looked_up;
-                expect_same(*t, s);
+                expect_same(t->unpacked(), s);
                 if (::testing::Test::HasFailure()) return;
             }
         }
