@@ -9,6 +9,7 @@
 
 #include "server/storage/database.h"
 #include "server/storage/migrations.h"
+#include "server/storage/sqlite_checkpointer.h"
 
 namespace zel::server {
 namespace {
@@ -129,7 +130,8 @@ TEST(SqliteStorage, WritesAtOnceKeepOrLoseOnlyTheirOwnWork) {
     migrate(*db, two_steps);
     run_transaction(*db, TransactionMode::ReadWrite,
                     [](Transaction& tx) { tx.exec("INSERT INTO item (name, uses) VALUES ('taken', 0)"); });
-    constexpr int threads = 8, writes = 60;
+    // More writers than the writer wakes itself, so some hear their outcome from another caller.
+    constexpr int threads = 32, writes = 60;
     std::atomic<int> kept{0}, thrown{0}, refused{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
@@ -173,6 +175,54 @@ TEST(SqliteStorage, WritesAtOnceKeepOrLoseOnlyTheirOwnWork) {
         std::string name = r.text_at(0);
         EXPECT_EQ(std::stoi(name.substr(name.find('-') + 1)) % 3, 0) << name;
     }
+}
+
+// The log copier: commits that keep coming (no quiet moment for the copy to reach the end of the log)
+// still see the log copied into the file and started over, so it stays short and the file holds all.
+TEST(SqliteStorage, LogIsCopiedBackAndStartedOverUnderSteadyCommits) {
+    std::string path = temp_db("logcopy");
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE t (id INTEGER "
+                           "PRIMARY KEY, body TEXT NOT NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    constexpr int pages = 20;
+    std::string error;
+    auto copier = SqliteCheckpointer::start(path, pages, &error);
+    ASSERT_TRUE(copier) << error;
+    copier->watch(writer);
+    sqlite3_stmt* put = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(writer, "INSERT OR REPLACE INTO t (id, body) VALUES (?, ?)", -1, &put, nullptr),
+        SQLITE_OK);
+    const std::string body(3000, 'x');  // a page or so per row
+    constexpr int commits = 2000;
+    for (int i = 0; i < commits; ++i) {
+        sqlite3_bind_int(put, 1, i % 200);
+        sqlite3_bind_text(put, 2, body.c_str(), static_cast<int>(body.size()), SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(put), SQLITE_DONE);
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(put);
+    copier->copy_now_and_wait();
+    EXPECT_GT(copier->copies(), 0u);
+    EXPECT_EQ(copier->last_failure(), 0);
+    // Never far past the length at which the writer copies the rest itself (a commit's pages beyond it).
+    auto log_bytes = std::filesystem::file_size(path + "-wal");
+    EXPECT_LT(log_bytes, static_cast<std::uintmax_t>(pages * SqliteCheckpointer::kCatchUpFactor + 20) * 4200);
+    sqlite3_close(writer);
+    copier.reset();
+    // Reopened, every row is there.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT COUNT(*) FROM t", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 200);
+    sqlite3_finalize(count);
+    sqlite3_close(reader);
 }
 
 TEST(StorageRow, ReadsConvertOnlyWhenUnambiguous) {

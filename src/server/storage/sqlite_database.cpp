@@ -1,8 +1,12 @@
 #include "server/storage/sqlite_database.h"
 
+#include "server/storage/doorbells.h"
+#include "server/storage/sqlite_checkpointer.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -55,7 +59,11 @@ public:
             // The log is copied back into the file (two syncs) once it holds this many pages. The game's
             // writes touch the same few hundred pages over and over, so a long log costs hardly more to
             // copy than a short one, and copying it ten times less often takes most syncs off the writes.
+            // The writer of a server hands the copy to a thread of its own (and turns this off).
             plain(("PRAGMA wal_autocheckpoint=" + std::to_string(options.checkpoint_pages)).c_str());
+            // Every player's rows are read and written every few seconds: a cache that holds them all
+            // keeps the writer from reading pages back from the file.
+            plain(("PRAGMA cache_size=-" + std::to_string(options.cache_kib)).c_str());
             plain("PRAGMA foreign_keys=ON");
         } catch (const DatabaseError& e) {
             if (error) *error = path + ": " + e.what();
@@ -73,6 +81,15 @@ public:
             if (retryable(rc)) throw RetryableError(why);
             throw DatabaseError(why);
         }
+    }
+
+    // A statement of its own that returns no rows (BEGIN, SAVEPOINT, COMMIT ...), prepared once: the
+    // writer runs a few of these per write, and parsing them each time cost more than running them.
+    void control(std::string_view sql) {
+        sqlite3_stmt* stmt = prepared(sql);
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(db_, rc, sql);
     }
 
     Rows exec(std::string_view sql, const std::vector<Value>& params, std::int64_t& changes) {
@@ -105,12 +122,13 @@ public:
     }
 
     bool in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+    sqlite3* handle() const { return db_; }
 
 private:
     sqlite3_stmt* prepared(std::string_view sql) {
-        std::string key(sql);
-        auto found = statements_.find(key);
+        auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
+        std::string key(sql);
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         int rc = sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &stmt, &tail);
@@ -158,8 +176,14 @@ private:
         }
     }
 
+    // Looked up by the caller's text as it stands, without copying it into a key first.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
 };
 
 class SqliteDatabase;
@@ -221,7 +245,7 @@ public:
     void commit() override {
         if (!connection_) throw DatabaseError("transaction already finished");
         try {
-            connection_->plain("COMMIT");
+            connection_->control("COMMIT");
         } catch (const DatabaseError&) {
             finish(false);
             throw;
@@ -248,7 +272,13 @@ public:
 
     bool start(std::string* error) {
         writer_ = std::make_unique<Connection>();
-        return writer_->open(path_, options_, error);
+        if (!writer_->open(path_, options_, error)) return false;
+        if (options_.checkpoint_thread && writer_->handle()) {
+            checkpointer_ = SqliteCheckpointer::start(path_, options_.checkpoint_pages, error);
+            if (!checkpointer_) return false;
+            checkpointer_->watch(writer_->handle());
+        }
+        return true;
     }
 
     Dialect dialect() const override { return Dialect::Sqlite; }
@@ -270,14 +300,22 @@ public:
     // locks, the log's pages) costs more than most of the game's writes.
     void run_write(const std::function<void(Transaction&)>& body) override {
         if (options_.batch_writers <= 1) return Database::run_write(body);
-        QueuedWrite mine{&body};
+        QueuedWrite mine{&body, bells_.take()};
+        mine.seen = mine.bell->rung.load(std::memory_order_acquire);
+        bool first = false;
         {
-            std::unique_lock<std::mutex> lock(queue_mutex_);
+            std::lock_guard<std::mutex> lock(queue_mutex_);
             if (!writer_thread_.joinable()) writer_thread_ = std::thread([this] { write_queued(); });
             queue_.push_back(&mine);
-            if (queue_.size() == 1) queue_wake_.notify_one();
-            mine.wake.wait(lock, [&] { return mine.done; });
+            first = queue_.size() == 1;
         }
+        // Told outside the lock, so the writer does not wake only to wait for it.
+        if (first) queue_wake_.notify_one();
+        Doorbells::wait(*mine.bell, mine.seen);
+        for (Doorbell* next : mine.then_wake) {
+            if (next) Doorbells::wake(*next);
+        }
+        bells_.give_back(mine.bell);
         if (mine.error) std::rethrow_exception(mine.error);
     }
 
@@ -286,7 +324,7 @@ public:
             std::unique_lock<std::mutex> lock(writer_mutex_);
             auto connection = std::move(writer_);
             try {
-                connection->plain("BEGIN IMMEDIATE");
+                connection->control("BEGIN IMMEDIATE");
             } catch (...) {
                 writer_ = std::move(connection);
                 throw;
@@ -295,7 +333,7 @@ public:
         }
         auto connection = take_reader();
         try {
-            connection->plain("BEGIN");
+            connection->control("BEGIN");
         } catch (...) {
             give_back(std::move(connection), true);
             throw;
@@ -314,13 +352,39 @@ public:
     }
 
 private:
+    // The writer wakes the first few callers of a batch; each of them, woken, wakes a few more, so the
+    // writer makes a handful of wake-up calls per batch rather than one per write.
+    static constexpr std::size_t kWakeFanOut = 8;
+
     struct QueuedWrite {
-        explicit QueuedWrite(const std::function<void(Transaction&)>* b) : body(b) {}
+        QueuedWrite(const std::function<void(Transaction&)>* b, Doorbell* d) : body(b), bell(d) {}
         const std::function<void(Transaction&)>* body;
-        bool done = false;
+        Doorbell* bell;
+        std::uint32_t seen = 0;  // the bell's count when queued
+        // Set by the writer before it rings: the error, and the bells this caller wakes once woken.
         std::exception_ptr error;
-        std::condition_variable wake;  // told when done
+        std::array<Doorbell*, kWakeFanOut> then_wake{};
     };
+
+    // Tells each of `batch` its outcome (already in its error). The counts go first, last caller first, so
+    // a caller that is woken finds the callers it wakes already told; then the writer wakes the first
+    // kWakeFanOut, and caller i wakes callers (i + 1) x kWakeFanOut to (i + 2) x kWakeFanOut - 1. After
+    // marking a caller the writer touches only the pool's bells, never the caller's own record.
+    static void tell(const std::vector<QueuedWrite*>& batch) {
+        const std::size_t n = batch.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t k = 0; k < kWakeFanOut; ++k) {
+                std::size_t child = (i + 1) * kWakeFanOut + k;
+                batch[i]->then_wake[k] = child < n ? batch[child]->bell : nullptr;
+            }
+        }
+        std::array<Doorbell*, kWakeFanOut> first{};
+        for (std::size_t i = 0; i < std::min(n, kWakeFanOut); ++i) first[i] = batch[i]->bell;
+        for (std::size_t i = n; i-- > 0;) Doorbells::mark(*batch[i]->bell);
+        for (Doorbell* bell : first) {
+            if (bell) Doorbells::wake(*bell);
+        }
+    }
 
     void write_queued() {
         std::unique_lock<std::mutex> lock(queue_mutex_);
@@ -332,11 +396,8 @@ private:
             queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
             lock.unlock();
             run_batch(batch);
+            tell(batch);
             lock.lock();
-            for (QueuedWrite* w : batch) {
-                w->done = true;
-                w->wake.notify_one();
-            }
         }
     }
 
@@ -345,7 +406,7 @@ private:
     void run_batch(const std::vector<QueuedWrite*>& batch) {
         std::unique_lock<std::mutex> writer_lock(writer_mutex_);
         try {
-            writer_->plain("BEGIN IMMEDIATE");
+            writer_->control("BEGIN IMMEDIATE");
         } catch (...) {
             for (QueuedWrite* w : batch) w->error = std::current_exception();
             return;
@@ -355,7 +416,7 @@ private:
         for (; ran < batch.size() && !lost; ++ran) {
             QueuedWrite& w = *batch[ran];
             try {
-                writer_->plain("SAVEPOINT queued");
+                writer_->control("SAVEPOINT queued");
             } catch (...) {
                 w.error = std::current_exception();
                 lost = !writer_->in_transaction();
@@ -375,8 +436,8 @@ private:
                 w.error = std::make_exception_ptr(DatabaseError("transaction already finished"));
             }
             try {
-                if (w.error) writer_->plain("ROLLBACK TO queued");
-                writer_->plain("RELEASE queued");
+                if (w.error) writer_->control("ROLLBACK TO queued");
+                writer_->control("RELEASE queued");
             } catch (...) {
                 if (!w.error) w.error = std::current_exception();
                 lost = !writer_->in_transaction();
@@ -387,7 +448,7 @@ private:
             failure = "a write in the same batch ended the transaction";
         } else {
             try {
-                writer_->plain("COMMIT");
+                writer_->control("COMMIT");
             } catch (const DatabaseError& e) {
                 failure = e.what();
             }
@@ -395,7 +456,7 @@ private:
         if (failure.empty()) return;
         if (writer_->in_transaction()) {
             try {
-                writer_->plain("ROLLBACK");
+                writer_->control("ROLLBACK");
             } catch (const DatabaseError&) {
                 // The next BEGIN says whether the connection still works.
             }
@@ -424,11 +485,13 @@ private:
 
     std::string path_;
     SqliteOptions options_;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;  // declared before the writer, which it outlives
     std::mutex writer_mutex_;
     std::unique_ptr<Connection> writer_;
     std::mutex queue_mutex_;
     std::condition_variable queue_wake_;
     std::deque<QueuedWrite*> queue_;
+    Doorbells bells_;
     bool stopping_ = false;
     std::thread writer_thread_;  // started by the first queued write
     std::mutex readers_mutex_;
@@ -442,7 +505,7 @@ SqliteTransaction::~SqliteTransaction() {
 void SqliteTransaction::finish(bool committed) {
     if (!committed && connection_->in_transaction()) {
         try {
-            connection_->plain("ROLLBACK");
+            connection_->control("ROLLBACK");
         } catch (const DatabaseError&) {
             // The connection is unusable only if SQLite could not roll back; the next BEGIN says so.
         }
