@@ -82,5 +82,7 @@ void add_hoy(Answer& answer, std::int64_t now);
 bool in_maintenance(Transaction& tx);
 // Whether `token` is one of the account's live tokens.
 bool token_matches(Transaction& tx, std::int64_t account, std::string_view token);
+// The same with the token's SHA-256 already taken (lowercase hex).
+bool digest_matches(Transaction& tx, std::int64_t account, std::string_view digest);
 
 }  // namespace zel::server

@@ -30,39 +30,57 @@ std::string exact_text(double value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-// Keeps the balance, level and experience sent; answers the account's last upload (time, number, points
-// taken), none when the account is gone.
-Rows store_progress(EndpointCall& call) {
+// The balance, level and experience sent, each null where the stored one stays (missing or out of range).
+struct Progress {
+    Value coins, level, exp;
+};
+
+Progress read_progress(EndpointCall& call) {
     auto coins = parse_integer(call.field("COINS"));
     auto level = parse_integer(call.field("NIVEL"));
     auto exp = parse_decimal(call.field("EXP"));
-    // A value that is missing or out of range leaves the stored one (a null keeps the column).
-    Value new_coins, new_level, new_exp;
+    Progress out;
     if (coins && *coins >= 0) {
-        new_coins = *coins;
+        out.coins = *coins;
     } else if (call.has("COINS")) {
         call.note("ignored COINS \"" + call.text("COINS", 32) + "\"");
     }
     if (level && *level >= 1 && *level <= 100000) {
-        new_level = *level;
+        out.level = *level;
     } else if (call.has("NIVEL")) {
         call.note("ignored NIVEL \"" + call.text("NIVEL", 32) + "\"");
     }
     if (exp && *exp >= 0) {
-        new_exp = *exp;
+        out.exp = *exp;
     } else if (call.has("EXP")) {
         call.note("ignored EXP \"" + call.text("EXP", 32) + "\"");
     }
-    // The upload's bookkeeping comes back from the same statement (one trip to the database fewer).
-    return call.tx.exec(
-        "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, exp) "
-        "WHERE id = ? RETURNING rank_at, rank_seq, rank_seq_taken",
-        {new_coins, new_level, new_exp, call.account});
+    return out;
+}
+
+// The account's last upload (time, number, points taken); none when the account is gone.
+Rows last_upload(EndpointCall& call) {
+    return call.tx.exec("SELECT rank_at, rank_seq, rank_seq_taken FROM account WHERE id = ?", {call.account});
+}
+
+// What the account keeps of this upload: its progress and, when the upload counted, its bookkeeping
+// (null: unchanged), in one write of the account's row.
+struct Bookkeeping {
+    Value at, seq, taken;
+};
+
+void store_upload(EndpointCall& call, const Progress& progress, const Bookkeeping& upload) {
+    call.tx.exec(
+        "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, exp), "
+        "rank_at = COALESCE(?, rank_at), rank_seq = COALESCE(?, rank_seq), rank_seq_taken = COALESCE(?, "
+        "rank_seq_taken) WHERE id = ?",
+        {progress.coins, progress.level, progress.exp, upload.at, upload.seq, upload.taken, call.account});
 }
 
 struct Taken {
     double amount = 0;
     std::optional<RunScore> score;  // the player's in the running run, when points went into it
+    Bookkeeping upload;             // set when the upload counted (a new number, or none)
 };
 
 // The points taken from this upload. With an upload number, a repeat answers what the first time took
@@ -102,8 +120,7 @@ Taken take_points(EndpointCall& call, const Rows& acc, const std::optional<Runni
                 call.now);
         }
     }
-    tx.exec("UPDATE account SET rank_at = ?, rank_seq = ?, rank_seq_taken = ? WHERE id = ?",
-            {call.now, seq.value_or(last_seq), out.amount, call.account});
+    out.upload = {call.now, seq.value_or(last_seq), out.amount};
     return out;
 }
 
@@ -205,11 +222,13 @@ Answer user_rank(EndpointCall& call) {
     }
     answer["acceso"] = true;
     answer["TIME_SERVER"] = call.options.poll_seconds;
-    Rows last_upload = store_progress(call);
+    Progress progress = read_progress(call);
+    Rows last = last_upload(call);
     auto all = load_tournaments(call.tx);
     close_all_ended(call.tx, all, call.now);
     auto running = running_tournament(all, call.now);
-    Taken taken = take_points(call, last_upload, running);
+    Taken taken = take_points(call, last, running);
+    if (!last.empty()) store_upload(call, progress, taken.upload);
     take_prize(call);
     if (running) {
         const Tournament& t = running->tournament;

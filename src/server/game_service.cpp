@@ -63,7 +63,10 @@ bool in_maintenance(Transaction& tx) {
 // Checks a token against the account's live ones; every stored digest is compared in full.
 bool token_matches(Transaction& tx, std::int64_t account, std::string_view token) {
     if (!is_hex(token, 64)) return false;
-    std::string digest = sha256_hex(token);
+    return digest_matches(tx, account, sha256_hex(token));
+}
+
+bool digest_matches(Transaction& tx, std::int64_t account, std::string_view digest) {
     bool found = false;
     for (const Row& row : tx.exec("SELECT token_hash FROM account_token WHERE account_id = ?", {account})) {
         if (equal_in_constant_time(row.text_at(0), digest)) found = true;
@@ -114,11 +117,13 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
     Answer carry;
     std::int64_t now = 0;
     bool authorized = true;
+    // Hashed before the transaction: writes run one at a time, so what can be done outside one is.
+    std::string digest = route->needs_account && is_hex(token, 64) ? sha256_hex(token) : std::string();
     try {
         run_transaction(db_, route->mode, [&](Transaction& tx) {
             notes.clear();
             authorized = true;
-            if (route->needs_account && !token_matches(tx, account, token)) {
+            if (route->needs_account && (digest.empty() || !digest_matches(tx, account, digest))) {
                 authorized = false;
                 return;
             }

@@ -137,11 +137,15 @@ RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start
         tx.exec("SELECT points FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
                 {t.id, run_start, account});
     double old_points = before.empty() ? 0 : before[0].real_at(0);
-    Rows after = tx.exec(
+    // The new score is the one just read plus `points`, the same sum in the same doubles as the
+    // database's; a write transaction sees no other write to the row between the two (SQLite runs one
+    // at a time, PostgreSQL starts a transaction again that another's change overtook), so the sum is
+    // not read back (which would cost SQLite a temporary table per upload).
+    tx.exec(
         "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + "
         "excluded.points, "
-        "updated_at = excluded.updated_at RETURNING points, updated_at",
+        "updated_at = excluded.updated_at",
         {t.id, run_start, account, points, now});
     std::int64_t new_player = before.empty() ? 1 : 0;
     bool was_ranked = !before.empty() && old_points >= t.threshold;
@@ -159,8 +163,8 @@ RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start
     Rows counts = run_counts(tx, t, run_start);
     RunScore out;
     out.scored = true;
-    out.points = after.at(0).real_at(0);
-    out.updated_at = after.at(0).int_at(1);
+    out.points = before.empty() ? points : old_points + points;
+    out.updated_at = now;
     if (!counts.empty()) {
         out.players = counts[0].int_at(0);
         out.ranked = counts[0].int_at(1);
