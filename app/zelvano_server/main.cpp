@@ -29,6 +29,8 @@ const char* usage =
     "  --db URL             sqlite:PATH (default sqlite:zelvano-server.db) or postgresql://...\n"
     "  --secret-file FILE   file holding the shared secret (else the environment's ZELVANO_PASW)\n"
     "  --threads N          worker threads (default 16)\n"
+    "  --worker-nice N      how much lower than the database writer the workers are scheduled, 0 to 19\n"
+    "                       (default 5)\n"
     "  --poll SECONDS       seconds between the game's ranking uploads (default 5)\n"
     "  --help               this text\n";
 
@@ -38,6 +40,7 @@ struct Options {
     std::string db = "sqlite:zelvano-server.db";
     std::string secret_file;
     int threads = 16;
+    int worker_nice = 5;
     double poll = 5;
 };
 
@@ -142,6 +145,11 @@ int main(int argc, char** argv) {
                 std::cerr << "zelvano-server: --threads wants 1 to 1024\n";
                 return 2;
             }
+        } else if (a == "--worker-nice") {
+            if (!read_int(value("a number"), 0, 19, o.worker_nice)) {
+                std::cerr << "zelvano-server: --worker-nice wants 0 to 19\n";
+                return 2;
+            }
         } else if (a == "--poll") {
             auto v = zel::server::parse_decimal(value("seconds"));
             if (!v || *v < 1 || *v > 300) {
@@ -188,6 +196,7 @@ int main(int argc, char** argv) {
     http.listen = o.listen;
     http.port = o.port;
     http.threads = o.threads;
+    http.worker_nice = o.worker_nice;
     auto server = zel::server::HttpServer::bind(service, http, &error);
     if (!server) {
         std::cerr << "zelvano-server: " << error << "\n";

@@ -3,13 +3,54 @@
 #include "protocol/endpoints.h"
 
 #include <httplib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
 namespace zel::server {
+
+namespace {
+
+// The library's pool, its workers each lowering their own priority before their first task.
+class WorkerPool final : public httplib::TaskQueue {
+public:
+    WorkerPool(std::size_t threads, int nice) : pool_(threads), nice_(nice) {}
+
+    void enqueue(std::function<void()> fn) override {
+        pool_.enqueue([nice = nice_, fn = std::move(fn)] {
+            lower_priority(nice);
+            fn();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    static void lower_priority(int nice) {
+#ifdef __linux__
+        thread_local bool lowered = false;
+        if (lowered || nice <= 0) return;
+        lowered = true;
+        // On Linux the nice value belongs to the thread; a failure leaves it as it was.
+        errno = 0;
+        int now = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(19, now + nice));
+#else
+        (void)nice;
+#endif
+    }
+
+    httplib::ThreadPool pool_;
+    int nice_;
+};
+
+}  // namespace
 
 struct HttpServer::Impl {
     GameService& service;
@@ -32,7 +73,8 @@ std::unique_ptr<HttpServer> HttpServer::bind(GameService& service, const HttpOpt
     auto impl = std::make_unique<Impl>(service, options);
     httplib::Server& svr = impl->server;
     std::size_t threads = static_cast<std::size_t>(options.threads > 0 ? options.threads : 1);
-    svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    int nice = std::clamp(options.worker_nice, 0, 19);
+    svr.new_task_queue = [threads, nice] { return new WorkerPool(threads, nice); };
     svr.set_tcp_nodelay(true);
     svr.set_keep_alive_timeout(options.keep_alive_seconds);
     svr.set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, options.keep_alive_requests)));

@@ -19,6 +19,10 @@ struct HttpOptions {
     int read_timeout_seconds = 5;
     int write_timeout_seconds = 5;
     std::size_t max_body_bytes = 64 * 1024;
+    // How much lower than the process's other threads the workers are scheduled (a nice increment, 0 to
+    // 19, on systems that set it per thread). A server whose writes all pass through one thread keeps that
+    // thread fed first when the cores are short, since everything the workers do waits on it anyway.
+    int worker_nice = 0;
 };
 
 class HttpServer {
