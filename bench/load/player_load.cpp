@@ -285,8 +285,10 @@ Tally run_uploads(const LoadOptions& options, std::vector<Player>& players) {
                 }
                 int wait_ms = 5;
                 if (!schedule.empty()) {
-                    auto ahead =
-                        std::chrono::duration_cast<std::chrono::milliseconds>(schedule.top().first - now);
+                    // Rounded up: an upload due in under a millisecond would otherwise make the loop spin
+                    // (a wait of 0) until it is due, taking a core from the servers on the same machine.
+                    // It goes out at most a millisecond late, and that counts in its latency.
+                    auto ahead = std::chrono::ceil<std::chrono::milliseconds>(schedule.top().first - now);
                     wait_ms = static_cast<int>(std::clamp<std::int64_t>(ahead.count(), 0, 5));
                 }
                 worker.pump(wait_ms, [&](Transfer& t, const Outcome& o) {
