@@ -127,8 +127,35 @@ bool TextRenderer::corners(const DrawItem& item, Vec2 (&out)[4]) {
 
 void TextRenderer::draw(const DrawItem& item, const SDL_Rect& clip) {
     Vec2 corners[4];
-    if (const Cached* c = place(item, corners))
-        draw_quad(renderer_, c->texture.get(), corners, item.color, false, false, clip);
+    const Cached* c = place(item, corners);
+    if (!c) return;
+    // Text pictures are painted at the nearest of a few glyph sizes, so an upright text is usually shown
+    // within a pixel of its picture's own size: copied at that size, not resampled (on a renderer
+    // without a GPU a resampled copy costs several times a plain one, and looks the same here).
+    if (const std::optional<SDL_Rect> at = upright_copy(corners, c->tex_w, c->tex_h)) {
+        const SDL_Color tint = to_sdl_color(item.color);
+        SDL_SetTextureColorMod(c->texture.get(), tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(c->texture.get(), tint.a);
+        SDL_RenderCopy(renderer_, c->texture.get(), nullptr, &*at);
+        return;
+    }
+    draw_quad(renderer_, c->texture.get(), corners, item.color, false, false, clip);
+}
+
+std::optional<SDL_Rect> TextRenderer::upright_copy(const Vec2 (&q)[4], float w, float h) {
+    // Corners: bottom-left, bottom-right, top-right, top-left.
+    constexpr float kSlant = 0.05f, kNear = 1.5f;
+    const bool upright = std::fabs(q[0].y - q[1].y) < kSlant && std::fabs(q[2].y - q[3].y) < kSlant &&
+                         std::fabs(q[0].x - q[3].x) < kSlant && std::fabs(q[1].x - q[2].x) < kSlant;
+    if (!upright) return std::nullopt;
+    const float qw = q[1].x - q[0].x, qh = q[0].y - q[3].y;
+    if (std::fabs(qw - w) > kNear || std::fabs(qh - h) > kNear) return std::nullopt;
+    const float cx = (q[0].x + q[2].x) / 2, cy = (q[0].y + q[2].y) / 2;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || std::fabs(cx) > 1e7f || std::fabs(cy) > 1e7f)
+        return std::nullopt;
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    return SDL_Rect{static_cast<int>(std::lround(cx - w / 2)), static_cast<int>(std::lround(cy - h / 2)), iw,
+                    ih};
 }
 
 }  // namespace zel::sdl

@@ -1,12 +1,13 @@
 // Draws the text items of a draw list: each text box is painted once into a texture (kept in a small
 // most-recently-used cache keyed by text, style table, size, alignment and first visible character, so a
 // still HUD is not painted again every frame) and drawn as a quad through the box's screen corners, so
-// it turns and flips with its object and the camera.
+// it turns and flips with its object and the camera; upright at about its own size, as a plain copy.
 #pragma once
 
 #include <SDL.h>
 
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,6 +46,9 @@ private:
     using Recent = std::list<std::pair<std::string, Cached>>;
     const Cached& picture(const TextBox& tb, float glyph_px);
     const Cached* place(const DrawItem& item, Vec2 (&out)[4]);
+    // Where to copy a w x h picture whose corners are `q`, when they make an upright rectangle within a
+    // pixel and a half of that size: centred on it, whole pixels.
+    static std::optional<SDL_Rect> upright_copy(const Vec2 (&q)[4], float w, float h);
 
     SDL_Renderer* renderer_;
     FontCache fonts_;
