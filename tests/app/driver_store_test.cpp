@@ -1,13 +1,14 @@
-// A change the profile file refuses must not be answered "ok": the player would lose it at the next
-// start. The refusal comes from a second connection holding the file's write lock, which stops writes
-// even for root (file modes do not).
+// A change the profile refuses must not be answered "ok": the player would lose it at the next start.
+// The refusal comes from a file size limit of zero, which stops every write that would grow a file, even
+// for root (file modes do not), as a full disk would.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/zelvano/driver.h"
 #include "engine/log.h"
@@ -20,25 +21,26 @@
 namespace zel {
 namespace {
 
-// Another process's hold on the profile: a write transaction left open.
-class WriteLock {
+// No file may grow while it lives: the profile's next change cannot be saved anywhere.
+class FullDisk {
 public:
-    explicit WriteLock(const std::filesystem::path& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
     }
-    ~WriteLock() { release(); }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    void release() {
-        if (db_ == nullptr) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_handler_);
     }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
 
 private:
-    sqlite3* db_ = nullptr;
+    rlimit old_{};
+    sighandler_t old_handler_ = nullptr;
 };
 
 bool starts_with(const std::string& s, const std::string& head) {
@@ -48,7 +50,8 @@ bool starts_with(const std::string& s, const std::string& head) {
 TEST(DriverStore, ARefusedWriteAnswersAnErrorAndIsSavedOnceTheProfileTakesIt) {
     const std::filesystem::path path =
         ::testing::TempDir() + std::to_string(getpid()) + "_driver_refused_profile.db";
-    for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + s);
+    for (const char* s : {"", "-wal", "-shm", "-changes", "-changes2"})
+        std::filesystem::remove(path.string() + s);
     open_pref_store(path).set_string("V1000", "100");
 
     std::vector<std::string> log;
@@ -58,9 +61,9 @@ TEST(DriverStore, ARefusedWriteAnswersAnErrorAndIsSavedOnceTheProfileTakesIt) {
     PrefStore store = open_pref_store(path);
     Driver driver(platform, store, nullptr);
     {
-        WriteLock other(path);
+        FullDisk full;
         EXPECT_TRUE(starts_with(driver.execute("set V1000 string 250"),
-                                "error: set: 1 change(s) not saved to the profile (database is locked"));
+                                "error: set: 1 change(s) not saved to the profile (File too large"));
         EXPECT_EQ(driver.execute("get V1000 string"), "V1000=250") << "the game goes on with the value";
         EXPECT_TRUE(starts_with(driver.execute("set V0017 int 7"), "error: set: 2 change(s) not saved"));
         EXPECT_TRUE(starts_with(driver.execute("delete V0017"), "error: delete: 2 change(s) not saved"));
@@ -73,7 +76,7 @@ TEST(DriverStore, ARefusedWriteAnswersAnErrorAndIsSavedOnceTheProfileTakesIt) {
     for (const auto& l : log) refusals += l.find("could not save") != std::string::npos;
     EXPECT_EQ(refusals, 1u) << "one diagnostic line, not one per refused write";
 
-    // The lock is gone: the next change saves, and the ones kept in memory with it.
+    // The disk has room again: the next change saves, and the ones kept in memory with it.
     EXPECT_EQ(driver.execute("set V0018 int 5"), "ok");
     EXPECT_EQ(store.unsaved_count(), 0u);
     store = PrefStore();
@@ -89,7 +92,8 @@ TEST(DriverStore, ARefusedWriteAnswersAnErrorAndIsSavedOnceTheProfileTakesIt) {
 TEST(DriverStore, AFrameWhoseCommitIsRefusedAnswersAnErrorAndALaterFrameSavesIt) {
     const std::filesystem::path path =
         ::testing::TempDir() + std::to_string(getpid()) + "_driver_refused_frame_profile.db";
-    for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + s);
+    for (const char* s : {"", "-wal", "-shm", "-changes", "-changes2"})
+        std::filesystem::remove(path.string() + s);
     LogSink previous = set_log_sink([](std::string_view) {});
     SessionOptions options;
     options.store = path;
@@ -103,7 +107,7 @@ TEST(DriverStore, AFrameWhoseCommitIsRefusedAnswersAnErrorAndALaterFrameSavesIt)
             session.store().set_int("G", -frame);
         };
         {
-            WriteLock other(path);
+            FullDisk full;
             EXPECT_TRUE(starts_with(driver.execute("frames 2"), "error: frames: 2 change(s) not saved"));
         }
         EXPECT_EQ(driver.execute("frames 1"), "ok");

@@ -56,7 +56,8 @@ TEST(DriverFacebook, TheFirstLoginBonusIsPaidOnceEvenAcrossAReinstall) {
         << first[10];
 
     // The game removed and installed again: a new profile, the same server beside it.
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(profile + suffix);
+    for (const char* suffix : {"", "-wal", "-shm", "-changes", "-changes2"})
+        std::filesystem::remove(profile + suffix);
     auto again = run(profile, kLoginScript);
     ASSERT_GE(again.size(), 11u);
     EXPECT_EQ(again[9], "V1000=1000");

@@ -84,7 +84,8 @@ struct Files {
     }
     ~Files() {
         std::error_code ec;
-        for (const std::string& f : {profile, ledger, profile + "-wal", profile + "-shm"})
+        for (const std::string& f : {profile, ledger, profile + "-wal", profile + "-shm",
+                                     profile + "-changes", profile + "-changes2"})
             std::filesystem::remove(f, ec);
     }
     static inline int counter = 0;

@@ -165,7 +165,14 @@ std::string slot_key(int n) {
     return "slot" + std::to_string(n);
 }
 
-[[noreturn]] void write_batched_frames(const fs::path& path, int report_fd) {
+// A text of `size` bytes that tells its frame apart from the one before and after it.
+std::string big_text(std::int64_t frame, std::size_t size) {
+    return std::string(size, static_cast<char>('a' + frame % 26));
+}
+
+// With `big` > 0 every frame also rewrites a text of that size: records span pages (a kill may cut one
+// anywhere) and the change log moves from file to file every few frames.
+[[noreturn]] void write_batched_frames(const fs::path& path, int report_fd, std::size_t big) {
     alarm(10);
     PrefStore store = open_pref_store(path);
     for (std::int64_t i = store.get_long("frame") + 1;; ++i) {
@@ -173,6 +180,7 @@ std::string slot_key(int n) {
         for (int n = 0; n < 6; ++n) store.set_long(slot_key(static_cast<int>((i * 7 + n) % kSlots)), i);
         store.delete_key(slot_key(static_cast<int>((i * 7 + 6) % kSlots)));
         store.set_string("S", frame_text(i));
+        if (big > 0) store.set_string("BIG", big_text(i, big));
         store.set_long("frame", i);
         if (!store.commit()) _exit(4);
         if (write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
@@ -189,17 +197,17 @@ std::vector<std::int64_t> slots_after(std::int64_t f) {
     return slots;
 }
 
-TEST(SqlitePrefKill, KilledGameKeepsEveryAcknowledgedFrameWhole) {
+void kill_batched_writers(std::uint32_t seed, std::size_t big) {
     test::TempDir dir;
     const fs::path path = dir.file("player.db");
-    std::mt19937 rng(20261225);
+    std::mt19937 rng(seed);
     std::int64_t verified = 0;
     int rounds_with_frames = 0;
 
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::optional<std::int64_t> acknowledged =
-            kill_at_random(round, rng, [&](int fd) { write_batched_frames(path, fd); });
+            kill_at_random(round, rng, [&](int fd) { write_batched_frames(path, fd, big); });
         PrefStore s = reopen_after_kill(path);
         const std::int64_t frame = s.get_long("frame");
         if (acknowledged) {
@@ -218,12 +226,23 @@ TEST(SqlitePrefKill, KilledGameKeepsEveryAcknowledgedFrameWhole) {
         }
         if (frame > 0) {
             EXPECT_EQ(s.get_string("S"), frame_text(frame));
+            if (big > 0) {
+                EXPECT_TRUE(s.get_string("BIG") == big_text(frame, big)) << "BIG after frame " << frame;
+            }
         }
         verified = frame;
     }
     EXPECT_GT(rounds_with_frames, 25);
     EXPECT_GT(verified, 0);
     expect_no_broken_copies(dir.path());
+}
+
+TEST(SqlitePrefKill, KilledGameKeepsEveryAcknowledgedFrameWhole) {
+    kill_batched_writers(20261225, 0);
+}
+
+TEST(SqlitePrefKill, KilledGameKeepsEveryAcknowledgedFrameWholeWhenFramesSpanPagesAndFiles) {
+    kill_batched_writers(20261226, 20000);
 }
 
 }  // namespace

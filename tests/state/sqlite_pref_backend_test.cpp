@@ -125,7 +125,7 @@ TEST(SqlitePrefStore, ANewProfileAndItsJournalAreTheOwnersAloneAnOldOneKeepsItsM
     {
         PrefStore s = open_pref_store(fresh);
         s.set_int("V0017", 3);
-        for (const char* f : {"", "-wal", "-shm"})
+        for (const char* f : {"", "-wal", "-shm", "-changes"})
             EXPECT_EQ(mode(with_suffix(fresh, f)), 0600) << "new.db" << f;
     }
     const fs::path shared = dir.file("shared.db");
@@ -322,18 +322,26 @@ private:
     sighandler_t old_handler_ = nullptr;
 };
 
+// A store whose change log is empty, so a file size limit of 0 refuses its next change.
+std::pair<PrefStore, SqlitePrefBackend*> open_flushed(const fs::path& path) {
+    std::unique_ptr<SqlitePrefBackend> backend = SqlitePrefBackend::open(path);
+    SqlitePrefBackend* raw = backend.get();
+    PrefStore s(std::move(backend));
+    s.set_int("before", 1);
+    EXPECT_TRUE(raw->flush());
+    return {std::move(s), raw};
+}
+
 TEST(SqlitePrefStore, FailingDiskKeepsValuesInMemoryAndSavesThemLater) {
     TempDir dir;
     const fs::path path = dir.file("player.db");
     LogCapture logs;
-    PrefStore s = open_pref_store(path);
-    s.set_int("before", 1);
+    auto [s, backend] = open_flushed(path);
 
     std::int32_t a = 0, b = 0;
     std::size_t unsaved = 0;
     {
-        const auto wal = static_cast<rlim_t>(fs::file_size(with_suffix(path, "-wal")));
-        FileSizeLimit limit(wal);
+        FileSizeLimit limit(0);
         s.set_int("A", 10);
         s.set_string("B", "twenty");
         s.set_int("A", 11);
@@ -375,14 +383,12 @@ TEST(SqlitePrefStore, FailingDiskAtTheCommitKeepsTheFramesKeysAndALaterFrameSave
     TempDir dir;
     const fs::path path = dir.file("player.db");
     LogCapture logs;
-    PrefStore s = open_pref_store(path);
-    s.set_int("before", 1);
+    auto [s, backend] = open_flushed(path);
 
     bool committed = true;
     std::size_t unsaved = 0;
     {
-        const auto wal = static_cast<rlim_t>(fs::file_size(with_suffix(path, "-wal")));
-        FileSizeLimit limit(wal);
+        FileSizeLimit limit(0);
         s.begin_batch();
         s.set_int("A", 10);
         s.set_string("B", "twenty");
@@ -415,20 +421,26 @@ std::map<std::string, PrefValue> file_alone(const fs::path& path, const TempDir&
 TEST(SqlitePrefStore, TheLogIsCopiedIntoTheFileOnItsOwnThreadOnceItFills) {
     TempDir dir;
     const fs::path path = dir.file("player.db");
-    std::unique_ptr<SqlitePrefBackend> backend = SqlitePrefBackend::open(path);
-    ASSERT_NE(backend, nullptr);
+    std::unique_ptr<SqlitePrefBackend> owned = SqlitePrefBackend::open(path);
+    ASSERT_NE(owned, nullptr);
+    SqlitePrefBackend* backend = owned.get();
     WalCheckpointer* copier = backend->checkpointer();
     ASSERT_NE(copier, nullptr);
-    PrefStore s(std::move(backend));
+    PrefStore s(std::move(owned));
     constexpr int kFill = SqlitePrefBackend::kCheckpointPages;
+    // Each change carried into the file in a transaction of its own: one page of log or so.
+    auto set_n = [&](int i) {
+        s.set_int("N", i);
+        backend->flush();
+    };
 
-    // A commit is one page of log or so: half the log's size copies nothing yet.
-    for (int i = 1; i <= kFill / 2; ++i) s.set_int("N", i);
+    // Half the log's size copies nothing yet.
+    for (int i = 1; i <= kFill / 2; ++i) set_n(i);
     EXPECT_EQ(copier->copies(), 0u);
     EXPECT_FALSE(file_alone(path, dir).contains("N"));
 
     // Past its size the thread copies without the writer waiting for it.
-    for (int i = kFill / 2 + 1; i <= 3 * kFill; ++i) s.set_int("N", i);
+    for (int i = kFill / 2 + 1; i <= 3 * kFill; ++i) set_n(i);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (copier->copies() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

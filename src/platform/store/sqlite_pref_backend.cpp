@@ -1,5 +1,5 @@
-// The SQLite profile file: opening and checking it, moving a damaged one aside, loading the rows and
-// writing the changes, each at once or a frame's in one transaction.
+// The SQLite profile file: opening and checking it, moving a damaged one aside, loading the rows, and
+// saving the changes through the change log (or straight into the file when the log cannot be used).
 //
 // Table prefs(key BLOB primary key, type TEXT, value). Keys and strings are stored as blobs so any bytes
 // survive; ints, longs and bools as integers; floats as their 32-bit pattern in an integer, because a
@@ -10,13 +10,17 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/log.h"
@@ -28,7 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 250;
 constexpr int kMaxBadRowLines = 20;
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal", "-changes", "-changes2"};
+constexpr const char* kChangeLogSuffixes[] = {"-changes", "-changes2"};
 
 bool is_damage(int rc) {
     const int primary = rc & 0xff;
@@ -178,6 +183,8 @@ SqlitePrefBackend::~SqlitePrefBackend() {
 }
 
 void SqlitePrefBackend::close() {
+    applier_.reset();  // applies what the log still holds first
+    log_start_.reset();
     checkpointer_.reset();  // its copy in progress finishes first
     for (sqlite3_stmt** st : {&upsert_, &delete_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*st);
@@ -199,6 +206,7 @@ std::unique_ptr<SqlitePrefBackend> SqlitePrefBackend::open(const fs::path& path)
     Attempt a = b->attach();
     if (a.outcome == Outcome::Ready) {
         b->start_checkpointer();
+        b->start_applier();
         return b;
     }
     // Closing normally would fold the journal into the damaged file; the copy should stay as found.
@@ -224,6 +232,7 @@ std::unique_ptr<SqlitePrefBackend> SqlitePrefBackend::open(const fs::path& path)
     a = b->attach();
     if (a.outcome == Outcome::Ready) {
         b->start_checkpointer();
+        b->start_applier();
         return b;
     }
     b->close();
@@ -288,6 +297,7 @@ SqlitePrefBackend::Attempt SqlitePrefBackend::attach() {
         rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
         if (rc != SQLITE_OK) return failed(rc, "preparing");
     }
+    open_change_log();
     return {Outcome::Ready, {}};
 }
 
@@ -413,8 +423,7 @@ std::vector<PrefEntry> SqlitePrefBackend::load() {
     return std::exchange(loaded_, {});
 }
 
-bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
-    if (transaction_lost_) return false;
+int SqlitePrefBackend::put_row(std::string_view key, const PrefValue& value) {
     const PrefType type = pref_type(value);
     const std::string_view tag = tag_of(type);
     sqlite3_bind_blob64(upsert_, 1, key.empty() ? "" : key.data(), key.size(), nullptr);
@@ -440,6 +449,24 @@ bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
     }
     const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
+    return rc;
+}
+
+int SqlitePrefBackend::delete_row(std::string_view key) {
+    sqlite3_bind_blob64(delete_, 1, key.empty() ? "" : key.data(), key.size(), nullptr);
+    const int rc = sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+    return rc;
+}
+
+bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
+    if (applier_) {
+        if (!in_transaction_) record_.begin(next_seq_);
+        record_.write(key, value);
+        return in_transaction_ || append_record();
+    }
+    if (transaction_lost_) return false;
+    const int rc = put_row(key, value);
     if (rc == SQLITE_DONE) {
         ++transaction_changes_;
         if (!in_transaction_) report_checkpoint_failure();
@@ -451,10 +478,13 @@ bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
 }
 
 bool SqlitePrefBackend::erase(std::string_view key) {
+    if (applier_) {
+        if (!in_transaction_) record_.begin(next_seq_);
+        record_.erase(key);
+        return in_transaction_ || append_record();
+    }
     if (transaction_lost_) return false;
-    sqlite3_bind_blob64(delete_, 1, key.empty() ? "" : key.data(), key.size(), nullptr);
-    const int rc = sqlite3_step(delete_);
-    sqlite3_reset(delete_);
+    const int rc = delete_row(key);
     if (rc == SQLITE_DONE) {
         ++transaction_changes_;
         return true;
@@ -466,6 +496,11 @@ bool SqlitePrefBackend::erase(std::string_view key) {
 
 bool SqlitePrefBackend::begin() {
     if (in_transaction_) return true;
+    if (applier_) {
+        record_.begin(next_seq_);
+        in_transaction_ = true;
+        return true;
+    }
     const int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) {
@@ -481,6 +516,7 @@ bool SqlitePrefBackend::begin() {
 bool SqlitePrefBackend::commit() {
     if (!in_transaction_) return true;
     in_transaction_ = false;
+    if (applier_) return append_record();
     if (std::exchange(transaction_lost_, false)) return false;  // the failing change was reported
     // With synchronous=NORMAL the commit is in the log file once this returns: no disk sync per frame.
     const int rc = sqlite3_step(commit_);
@@ -495,6 +531,197 @@ bool SqlitePrefBackend::commit() {
         sqlite3_reset(rollback_);
     }
     return false;
+}
+
+bool SqlitePrefBackend::append_record() {
+    const std::uint32_t changes = record_.changes();
+    int error = 0;
+    if (!applier_->append(record_.finish(), next_seq_, error)) {
+        report_log_failure(error,
+                           changes == 1 ? "save a change" : "save " + std::to_string(changes) + " changes");
+        return false;
+    }
+    ++next_seq_;
+    report_apply_failure();
+    return true;
+}
+
+bool SqlitePrefBackend::flush() {
+    if (!applier_) return true;
+    const bool ok = applier_->flush();
+    report_apply_failure();
+    return ok;
+}
+
+void SqlitePrefBackend::start_applier() {
+    if (!log_start_) return;
+    applier_ = std::make_unique<ChangeLogApplier>(
+        std::move(*log_start_),
+        [this](const std::vector<ChangeRecord>& records) { return apply_records(records); });
+    log_start_.reset();
+}
+
+int SqlitePrefBackend::apply_records(const std::vector<ChangeRecord>& records) {
+    // Only each key's last change matters inside one transaction; a frame that rewrites a counter a
+    // thousand times costs one row.
+    std::unordered_map<std::string_view, const std::optional<PrefValue>*> last;
+    for (const ChangeRecord& r : records) {
+        for (const Change& c : r.changes) last.insert_or_assign(std::string_view(c.key), &c.value);
+    }
+    int rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    if (rc != SQLITE_DONE) return rc;
+    for (const auto& [key, value] : last) {
+        rc = *value ? put_row(key, **value) : delete_row(key);
+        if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_step(commit_);
+        sqlite3_reset(commit_);
+        if (rc == SQLITE_DONE) return 0;
+    }
+    if (sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    }
+    return rc;
+}
+
+void SqlitePrefBackend::report_apply_failure() {
+    report_checkpoint_failure();
+    const int rc = applier_ ? applier_->last_failure() : 0;
+    if (rc == 0 || rc == reported_apply_failure_) return;
+    reported_apply_failure_ = rc;
+    const std::string why = rc < 0 ? std::string(std::strerror(-rc))
+                                   : std::string(sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
+    // Nothing is lost: the records stay in the change log, which is read with the file at every start.
+    log_line("pref store: could not carry the change log of " + path_.string() + " into the file: " + why +
+             "; the changes stay in the log and are tried again");
+}
+
+void SqlitePrefBackend::report_log_failure(int error, std::string_view what) {
+    last_failure_ = std::string(std::strerror(error)) + " (errno " + std::to_string(error) + ")";
+    // One line per kind of failure, as for the file itself; errno values are kept apart from SQLite's codes.
+    if (!reported_failures_.insert(-error).second) return;
+    log_line(
+        "pref store: could not " + std::string(what) + " to the change log of " + path_.string() + ": " +
+        std::strerror(error) +
+        "; the game keeps the value in memory and retries, further failures of this kind are not logged");
+}
+
+void SqlitePrefBackend::open_change_log() {
+    const std::array<fs::path, 2> paths = {with_suffix(path_, kChangeLogSuffixes[0]),
+                                           with_suffix(path_, kChangeLogSuffixes[1])};
+    std::string why;
+    ChangeLogApplier::Start start;
+    const ChangeLogFile::Opened opened = ChangeLogFile::open(paths[0], true, start.files[0], why);
+    if (opened == ChangeLogFile::Opened::Failed) {
+        log_line("pref store: cannot use the change log " + paths[0].string() + " (" + why +
+                 "); every change is written to the file at once");
+        return;
+    }
+    std::array<std::string, 2> bytes;
+    std::array<ChangeLogContents, 2> contents;
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::optional<std::string> read = ChangeLogFile::read_all(paths[i], why);
+        if (!read) {
+            log_line("pref store: cannot read the change log " + paths[i].string() + " (" + why +
+                     "); left it in place and every change is written to the file at once");
+            return;
+        }
+        bytes[i] = std::move(*read);
+        contents[i] = read_change_records(bytes[i]);
+    }
+    // The file whose records are older was left behind when the other one took over.
+    const auto first_seq = [&](std::size_t i) {
+        return contents[i].records.empty() ? 0 : contents[i].records.front().seq;
+    };
+    const std::size_t newer =
+        !contents[1].records.empty() && (contents[0].records.empty() || first_seq(1) > first_seq(0)) ? 1 : 0;
+    const std::size_t older = 1 - newer;
+    overlay(contents[older].records);
+    overlay(contents[newer].records);
+    // Another store of this profile owns the log: it is read, never changed.
+    if (opened == ChangeLogFile::Opened::InUse) return;
+
+    auto without_log = [&](const std::string& what) {
+        log_line("pref store: " + what + "; every change is written to the file at once");
+        apply_directly(contents[older].records);
+        apply_directly(contents[newer].records);
+    };
+    if (ChangeLogFile::open(paths[1], false, start.files[1], why) != ChangeLogFile::Opened::Owned) {
+        without_log("cannot use the change log " + paths[1].string() + " (" + why + ")");
+        return;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ChangeLogContents& c = contents[i];
+        if (c.tail == ChangeLogContents::Tail::Damaged) keep_damaged_log(paths[i], c, bytes[i].size());
+        int error = 0;
+        // A torn or damaged tail goes, so new records follow whole ones.
+        if (c.valid_bytes != bytes[i].size() && !start.files[i]->truncate(c.valid_bytes, error)) {
+            without_log("cannot cut the change log " + paths[i].string() + " (" + std::strerror(error) + ")");
+            return;
+        }
+    }
+    start.current = static_cast<int>(newer);
+    if (!contents[newer].records.empty()) {
+        start.current_last_seq = contents[newer].records.back().seq;
+        next_seq_ = start.current_last_seq + 1;
+    }
+    if (!contents[older].records.empty()) {
+        start.other_last_seq = contents[older].records.back().seq;
+        next_seq_ = std::max(next_seq_, start.other_last_seq + 1);
+    }
+    start.unapplied = bytes[older].substr(0, contents[older].valid_bytes);
+    start.unapplied += std::string_view(bytes[newer]).substr(0, contents[newer].valid_bytes);
+    log_start_ = std::move(start);
+}
+
+void SqlitePrefBackend::keep_damaged_log(const fs::path& log_path, const ChangeLogContents& c,
+                                         std::size_t size) {
+    // Not what a killed write leaves: kept for a look.
+    std::string copy_error;
+    std::optional<fs::path> copy;
+    for (int n = 1; !copy; ++n) {
+        const fs::path target = with_suffix(log_path, ".broken-" + std::to_string(n));
+        if (exists_quietly(target)) continue;
+        std::error_code ec;
+        fs::copy_file(log_path, target, ec);
+        if (ec) {
+            copy_error = ec.message();
+            break;
+        }
+        copy = target;
+    }
+    log_line("pref store: the change log " + log_path.string() + " is damaged after " +
+             std::to_string(c.records.size()) + " whole records (" + std::to_string(size - c.valid_bytes) +
+             " bytes follow); " +
+             (copy ? "kept a copy in " + copy->string() : "could not keep a copy (" + copy_error + ")") +
+             " and dropped the rest");
+}
+
+void SqlitePrefBackend::apply_directly(const std::vector<ChangeRecord>& records) {
+    if (records.empty()) return;
+    const int rc = apply_records(records);
+    if (rc != 0) report_write_failure(rc, "save the change log's changes");
+}
+
+void SqlitePrefBackend::overlay(const std::vector<ChangeRecord>& records) {
+    if (records.empty()) return;
+    std::unordered_map<std::string, PrefValue> values;
+    values.reserve(loaded_.size());
+    for (PrefEntry& e : loaded_) values.insert_or_assign(std::move(e.key), std::move(e.value));
+    for (const ChangeRecord& r : records) {
+        for (const Change& c : r.changes) {
+            if (c.value) {
+                values.insert_or_assign(c.key, *c.value);
+            } else {
+                values.erase(c.key);
+            }
+        }
+    }
+    loaded_.clear();
+    for (auto& [k, v] : values) loaded_.push_back({k, std::move(v)});
 }
 
 void SqlitePrefBackend::note_failure_in_transaction() {
