@@ -1,5 +1,5 @@
-// Cost of the player store: a set saved at once to the SQLite profile file, the sets of one frame saved
-// together at its end (what the game does), and a get from memory.
+// Cost of the player store: a set saved at once to the SQLite profile (through its change log), the
+// sets of one frame saved together at its end (what the game does), and a get from memory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -60,8 +60,8 @@ void BM_SetIntSqliteFrame(benchmark::State& state) {
     fill_like_a_player(store);
     const auto sets = static_cast<std::size_t>(state.range(0));
     std::int32_t i = 0;
-    // The slowest frame's commit: the one that also copies the log into the file, when that happens on
-    // the frame's thread.
+    // The slowest frame's commit: whatever the frame's thread had to wait for (the file system, once
+    // the profile's own work is on other threads).
     double worst = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
