@@ -228,9 +228,12 @@ TEST(ChangeLog, TheThreadCarriesChangesIntoTheDatabaseAndEmptiesTheLog) {
 
     // Values far larger than a log file's share move the game to the other file and back (frames a few
     // milliseconds apart, so the thread empties the file left behind meanwhile).
+    // However loaded the machine, within a few seconds.
     const std::string big(ChangeLogApplier::kRotateBytes / 4, 'x');
-    for (int i = 0; i < 40; ++i) {
-        s.set_string("BIG", big + std::to_string(i));
+    int frames = 0;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (backend->change_log()->switches() < 4 && std::chrono::steady_clock::now() < give_up) {
+        s.set_string("BIG", big + std::to_string(++frames));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_GE(backend->change_log()->switches(), 4u);
@@ -238,7 +241,7 @@ TEST(ChangeLog, TheThreadCarriesChangesIntoTheDatabaseAndEmptiesTheLog) {
     EXPECT_EQ(fs::file_size(with_suffix(path, "-changes")), 0u);
     EXPECT_EQ(fs::file_size(with_suffix(path, "-changes2")), 0u);
     s = PrefStore();
-    EXPECT_EQ(open_pref_store(path).get_string("BIG"), big + "39");
+    EXPECT_EQ(open_pref_store(path).get_string("BIG"), big + std::to_string(frames));
 }
 
 TEST(ChangeLog, ADatabaseThatRefusesKeepsTheChangesInTheLogUntilItTakesThem) {
