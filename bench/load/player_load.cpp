@@ -247,7 +247,9 @@ Tally run_uploads(const LoadOptions& options, std::vector<Player>& players) {
             std::priority_queue<Due, std::vector<Due>, std::greater<>> schedule;
             std::vector<char> in_flight(players.size(), 0);
             std::vector<Clock::time_point> owed(players.size(), Clock::time_point::max());
-            // Spread the first uploads over one interval, as players who started at different times.
+            // Spread the first uploads over one interval, as players who started at different times. With
+            // no interval every player starts at once and posts again as soon as he has his answer.
+            const bool closed_loop = options.interval_s <= 0;
             for (std::size_t i : shares[s]) {
                 auto offset = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                     options.interval_s * static_cast<double>(rng() % 1000000) / 1e6));
@@ -275,7 +277,7 @@ Tally run_uploads(const LoadOptions& options, std::vector<Player>& players) {
                     auto [due, i] = schedule.top();
                     schedule.pop();
                     if (due >= stop) continue;
-                    schedule.push({due + interval, i});
+                    if (!closed_loop) schedule.push({due + interval, i});
                     if (in_flight[i]) {
                         if (due >= measure_from) ++tally.late_starts;
                         owed[i] = std::min(owed[i], due);
@@ -309,7 +311,10 @@ Tally run_uploads(const LoadOptions& options, std::vector<Player>& players) {
                                     .count());
                         }
                     }
-                    if (owed[t.player] != Clock::time_point::max()) {
+                    if (closed_loop) {
+                        auto again = Clock::now();
+                        if (again < stop) send(t.player, again);
+                    } else if (owed[t.player] != Clock::time_point::max()) {
                         auto due = owed[t.player];
                         owed[t.player] = Clock::time_point::max();
                         if (due < stop) send(t.player, due);

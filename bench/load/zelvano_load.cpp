@@ -3,6 +3,9 @@
 //
 //   zelvano_load --url http://127.0.0.1:8080/ [--url ...] [--players 10000] [--interval 2]
 //                [--seconds 60] [--warmup 3] [--threads 4] [--connections 16] [--pasw TEXT] [--ca FILE]
+//
+// --interval 0 is the closed loop: every player posts again as soon as his answer is in, so the servers
+// get all they can take with --players requests in flight, and the rate says what they can serve.
 #include <curl/curl.h>
 
 #include <chrono>
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (o.urls.empty() || o.players < 1 || o.threads < 1 || o.connections < 1 || o.interval_s <= 0) {
+    if (o.urls.empty() || o.players < 1 || o.threads < 1 || o.connections < 1 || o.interval_s < 0) {
         usage();
         return 2;
     }
@@ -92,12 +95,12 @@ int main(int argc, char** argv) {
     zel::load::Tally t = zel::load::run_uploads(o, players);
     const auto& lat = t.latencies_us;
     double answered = static_cast<double>(lat.size());
-    std::printf(
-        "uploads: players %d, every %.2f s (%.0f/s wanted), %.0f s measured over %zu server(s), %d threads x "
-        "%d "
-        "connections\n",
-        o.players, o.interval_s, o.players / o.interval_s, o.seconds, o.urls.size(), o.threads,
-        o.connections);
+    char pace[96] = "closed loop (each again once answered)";
+    if (o.interval_s > 0)
+        std::snprintf(pace, sizeof pace, "every %.2f s (%.0f/s wanted)", o.interval_s,
+                      o.players / o.interval_s);
+    std::printf("uploads: players %d, %s, %.0f s measured over %zu server(s), %d threads x %d connections\n",
+                o.players, pace, o.seconds, o.urls.size(), o.threads, o.connections);
     std::printf(
         "answered %.0f (%.0f/s), errors %lld (transport %lld, http %lld, answer %lld), late starts %lld\n",
         answered, answered / o.seconds, static_cast<long long>(t.errors()),
