@@ -30,12 +30,13 @@ std::string exact_text(double value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-// The balance, level and experience sent, each null where the stored one stays (missing or out of range).
+// The balance, level and experience sent, each null when missing or out of range (a null keeps the
+// stored value).
 struct Progress {
     Value coins, level, exp;
 };
 
-Progress read_progress(EndpointCall& call) {
+Progress progress_sent(EndpointCall& call) {
     auto coins = parse_integer(call.field("COINS"));
     auto level = parse_integer(call.field("NIVEL"));
     auto exp = parse_decimal(call.field("EXP"));
@@ -58,41 +59,64 @@ Progress read_progress(EndpointCall& call) {
     return out;
 }
 
-// The account's last upload (time, number, points taken); none when the account is gone.
-Rows last_upload(EndpointCall& call) {
-    return call.tx.exec("SELECT rank_at, rank_seq, rank_seq_taken FROM account WHERE id = ?", {call.account});
-}
-
-// What the account keeps of this upload: its progress and, when the upload counted, its bookkeeping
-// (null: unchanged), in one write of the account's row.
-struct Bookkeeping {
-    Value at, seq, taken;
+// What the upload needs to know before it writes: the account's last upload (time, number, points
+// taken), the oldest prize not yet delivered, and the player's score and head counts in the running
+// run. One statement: on a database over the network each one is a round trip.
+struct UploadStart {
+    bool found = false;  // false when the account is gone
+    std::int64_t last_at = 0;
+    std::int64_t last_seq = 0;
+    double last_taken = 0;
+    std::optional<std::int64_t> prize_id;
+    std::array<std::string, 3> prize;  // coins, message, place
+    RunScore score;
 };
 
-void store_upload(EndpointCall& call, const Progress& progress, const Bookkeeping& upload) {
-    call.tx.exec(
-        "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, exp), "
-        "rank_at = COALESCE(?, rank_at), rank_seq = COALESCE(?, rank_seq), rank_seq_taken = COALESCE(?, "
-        "rank_seq_taken) WHERE id = ?",
-        {progress.coins, progress.level, progress.exp, upload.at, upload.seq, upload.taken, call.account});
+UploadStart read_upload_start(EndpointCall& call, const std::optional<Running>& running) {
+    std::int64_t tournament = running ? running->tournament.id : 0;
+    std::int64_t run_start = running ? running->run.start : 0;
+    Rows rows = call.tx.exec(
+        "SELECT a.rank_at, a.rank_seq, a.rank_seq_taken, p.id, p.coins, p.message, p.place, s.points, "
+        "s.updated_at, c.players, c.ranked FROM account a LEFT JOIN prize p ON p.id = (SELECT MIN(q.id) FROM "
+        "prize q WHERE q.account_id = a.id AND q.delivered_at IS NULL) LEFT JOIN score s ON s.tournament_id "
+        "= ? AND s.run_start = ? AND s.account_id = a.id CROSS JOIN (SELECT COALESCE(SUM(players), 0) AS "
+        "players, COALESCE(SUM(ranked), 0) AS ranked FROM run_tally WHERE tournament_id = ? AND run_start = "
+        "?) c WHERE a.id = ?",
+        {tournament, run_start, tournament, run_start, call.account});
+    UploadStart out;
+    if (rows.empty()) {
+        if (running) out.score = run_score(call.tx, running->tournament, run_start, call.account);
+        return out;
+    }
+    const Row& r = rows[0];
+    out.found = true;
+    out.last_at = r.int_at(0);
+    out.last_seq = r.int_at(1);
+    out.last_taken = r.real_at(2);
+    if (!r.is_null(3)) {
+        out.prize_id = r.int_at(3);
+        out.prize = {r.text_at(4), r.text_at(5), r.text_at(6)};
+    }
+    out.score.scored = !r.is_null(7);
+    out.score.points = r.real_at(7);
+    out.score.updated_at = r.int_at(8);
+    out.score.players = r.int_at(9);
+    out.score.ranked = r.int_at(10);
+    return out;
 }
 
 struct Taken {
     double amount = 0;
+    bool counted = false;  // whether the upload's number, time and amount are kept as the last upload
+    std::int64_t seq = 0;
     std::optional<RunScore> score;  // the player's in the running run, when points went into it
-    Bookkeeping upload;             // set when the upload counted (a new number, or none)
 };
 
 // The points taken from this upload. With an upload number, a repeat answers what the first time took
 // and adds nothing; an older number takes nothing.
-Taken take_points(EndpointCall& call, const Rows& acc, const std::optional<Running>& running) {
-    Transaction& tx = call.tx;
+Taken take_points(EndpointCall& call, const UploadStart& start, const std::optional<Running>& running) {
     Taken out;
-    if (acc.empty()) return out;
-    std::int64_t last_at = acc[0].int_at(0);
-    std::int64_t last_seq = acc[0].int_at(1);
-    double last_taken = acc[0].real_at(2);
-
+    if (!start.found) return out;
     std::optional<std::int64_t> seq;
     if (call.has("SEQ")) {
         seq = parse_integer(call.field("SEQ"));
@@ -100,28 +124,45 @@ Taken take_points(EndpointCall& call, const Rows& acc, const std::optional<Runni
             call.note("ignored the upload: SEQ \"" + call.text("SEQ", 32) + "\" is not a number above 0");
             return out;
         }
-        if (*seq == last_seq) {
-            out.amount = last_taken;
+        if (*seq == start.last_seq) {
+            out.amount = start.last_taken;
             return out;
         }
-        if (*seq < last_seq) return out;
+        if (*seq < start.last_seq) return out;
     }
+    out.counted = true;
+    out.seq = seq.value_or(start.last_seq);
     auto claimed = parse_decimal(call.field("WIN_XP"));
     if (!claimed && call.has("WIN_XP")) call.note("ignored WIN_XP \"" + call.text("WIN_XP", 32) + "\"");
     if (running && claimed) {
-        std::int64_t elapsed = last_at > 0 ? call.now - last_at : call.options.points.max_gap;
+        std::int64_t elapsed = start.last_at > 0 ? call.now - start.last_at : call.options.points.max_gap;
         out.amount = points_taken(*claimed, elapsed, call.options.points);
         if (out.amount < *claimed)
             call.note("took " + decimal_text(out.amount) + " of " + decimal_text(*claimed) + " points");
         if (out.amount > 0) {
             out.score = add_points(
-                tx, running->tournament, running->run.start, call.account,
+                call.tx, running->tournament, running->run.start, call.account,
                 out.amount * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi)),
-                call.now);
+                call.now, start.score);
         }
     }
-    out.upload = {call.now, seq.value_or(last_seq), out.amount};
     return out;
+}
+
+// Keeps the progress sent and, when the upload counted, its number, time and the points taken, in one
+// write of the account.
+void store_upload(EndpointCall& call, const Progress& progress, const Taken& taken) {
+    Value at, seq, amount;
+    if (taken.counted) {
+        at = call.now;
+        seq = taken.seq;
+        amount = taken.amount;
+    }
+    call.tx.exec(
+        "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, exp), "
+        "rank_at = COALESCE(?, rank_at), rank_seq = COALESCE(?, rank_seq), rank_seq_taken = COALESCE(?, "
+        "rank_seq_taken) WHERE id = ?",
+        {progress.coins, progress.level, progress.exp, at, seq, amount, call.account});
 }
 
 // What an answer needs of the standings, copied out of them so the answer is written without their lock.
@@ -186,17 +227,12 @@ void add_standing(Answer& answer, const Nearby& near, const PrizeTable& prizes) 
 }
 
 // Takes the oldest prize not yet delivered; it travels in the answer once.
-void take_prize(EndpointCall& call) {
-    Rows prize = call.tx.exec(
-        "SELECT id, coins, message, place FROM prize WHERE account_id = ? AND delivered_at IS NULL ORDER BY "
-        "id "
-        "LIMIT 1",
-        {call.account});
-    if (prize.empty()) return;
+void take_prize(EndpointCall& call, const UploadStart& start) {
+    if (!start.prize_id) return;
     call.tx.exec("UPDATE prize SET delivered_at = ? WHERE id = ? AND delivered_at IS NULL",
-                 {call.now, prize[0].int_at(0)});
+                 {call.now, *start.prize_id});
     if (call.tx.changes() != 1) return;
-    call.carry["prize"] = {prize[0].text_at(1), prize[0].text_at(2), prize[0].text_at(3)};
+    call.carry["prize"] = {start.prize[0], start.prize[1], start.prize[2]};
 }
 
 void add_prize_won(const Answer& carry, Answer& answer) {
@@ -222,17 +258,17 @@ Answer user_rank(EndpointCall& call) {
     }
     answer["acceso"] = true;
     answer["TIME_SERVER"] = call.options.poll_seconds;
-    Progress progress = read_progress(call);
-    Rows last = last_upload(call);
+    Progress progress = progress_sent(call);
     auto all = load_tournaments(call.tx);
     close_all_ended(call.tx, all, call.now);
     auto running = running_tournament(all, call.now);
-    Taken taken = take_points(call, last, running);
-    if (!last.empty()) store_upload(call, progress, taken.upload);
-    take_prize(call);
+    UploadStart start = read_upload_start(call, running);
+    Taken taken = take_points(call, start, running);
+    store_upload(call, progress, taken);
+    take_prize(call, start);
     if (running) {
         const Tournament& t = running->tournament;
-        RunScore me = taken.score ? *taken.score : run_score(call.tx, t, running->run.start, call.account);
+        RunScore me = taken.score ? *taken.score : start.score;
         answer["NAME_TORNEO"] = t.name;
         answer["TORNEO"] = std::to_string(running->run.end - call.now);
         answer["PLAYER"] = std::to_string(me.players);

@@ -63,16 +63,44 @@ bool in_maintenance(Transaction& tx) {
 // Checks a token against the account's live ones; every stored digest is compared in full.
 bool token_matches(Transaction& tx, std::int64_t account, std::string_view token) {
     if (!is_hex(token, 64)) return false;
-    return digest_matches(tx, account, sha256_hex(token));
-}
-
-bool digest_matches(Transaction& tx, std::int64_t account, std::string_view digest) {
+    std::string digest = sha256_hex(token);
     bool found = false;
     for (const Row& row : tx.exec("SELECT token_hash FROM account_token WHERE account_id = ?", {account})) {
         if (equal_in_constant_time(row.text_at(0), digest)) found = true;
     }
     return found;
 }
+
+namespace {
+
+// The account's token check and the server's moment in one statement: every request with an account
+// asks both first, and on a database over the network each statement is a round trip.
+struct Admission {
+    bool authorized = false;
+    ServerMoment moment;
+};
+
+Admission admit(Transaction& tx, std::int64_t account, std::string_view token) {
+    Rows rows = tx.exec(
+        "SELECT 0, token_hash, NULL FROM account_token WHERE account_id = ? UNION ALL SELECT 1, name, value "
+        "FROM server_setting WHERE name IN (?, ?, ?)",
+        {account, std::string(setting_names::clock_frozen_at), std::string(setting_names::clock_offset),
+         std::string(setting_names::maintenance)});
+    Admission out;
+    std::string digest = is_hex(token, 64) ? sha256_hex(token) : std::string();
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (const Row& row : rows) {
+        if (row.int_at(0) == 1) {
+            settings.emplace_back(row.text_at(1), row.text_at(2));
+        } else if (!digest.empty() && equal_in_constant_time(row.text_at(1), digest)) {
+            out.authorized = true;
+        }
+    }
+    out.moment = moment_of(settings);
+    return out;
+}
+
+}  // namespace
 
 GameService::GameService(Database& db, ServiceOptions options)
     : db_(db), options_(std::move(options)), boards_(options_.standings_refresh) {}
@@ -117,17 +145,21 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
     Answer carry;
     std::int64_t now = 0;
     bool authorized = true;
-    // Hashed before the transaction: writes run one at a time, so what can be done outside one is.
-    std::string digest = route->needs_account && is_hex(token, 64) ? sha256_hex(token) : std::string();
     try {
         run_transaction(db_, route->mode, [&](Transaction& tx) {
             notes.clear();
             authorized = true;
-            if (route->needs_account && (digest.empty() || !digest_matches(tx, account, digest))) {
-                authorized = false;
-                return;
+            ServerMoment moment;
+            if (route->needs_account) {
+                Admission admitted = admit(tx, account, token);
+                if (!admitted.authorized) {
+                    authorized = false;
+                    return;
+                }
+                moment = admitted.moment;
+            } else {
+                moment = server_moment(tx);
             }
-            ServerMoment moment = server_moment(tx);
             now = moment.now;
             EndpointCall call{tx, *form, now, account, token, options_, &notes, moment.maintenance};
             answer = route->handler(call);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/storage/database.h"
 
@@ -30,6 +32,9 @@ struct ServerMoment {
     bool maintenance = false;
 };
 ServerMoment server_moment(Transaction& tx);
+// The same from the settings' rows as name and value (any order, any of them missing), for a caller
+// that reads them together with rows of its own.
+ServerMoment moment_of(const std::vector<std::pair<std::string, std::string>>& settings);
 
 namespace setting_names {
 inline constexpr std::string_view clock_offset = "clock_offset";

@@ -132,23 +132,21 @@ CloseResult close_all_ended(Transaction& tx, const std::vector<Tournament>& all,
 
 RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
                     double points, std::int64_t now) {
+    return add_points(tx, t, run_start, account, points, now, run_score(tx, t, run_start, account));
+}
+
+RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
+                    double points, std::int64_t now, const RunScore& before) {
     // The run's head counts move with the score, so standings never count the whole run.
-    Rows before =
-        tx.exec("SELECT points FROM score WHERE tournament_id = ? AND run_start = ? AND account_id = ?",
-                {t.id, run_start, account});
-    double old_points = before.empty() ? 0 : before[0].real_at(0);
-    // The new score is the one just read plus `points`, the same sum in the same doubles as the
-    // database's; a write transaction sees no other write to the row between the two (SQLite runs one
-    // at a time, PostgreSQL starts a transaction again that another's change overtook), so the sum is
-    // not read back (which would cost SQLite a temporary table per upload).
-    tx.exec(
+    Rows after = tx.exec(
         "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + "
         "excluded.points, "
-        "updated_at = excluded.updated_at",
+        "updated_at = excluded.updated_at RETURNING points, updated_at",
         {t.id, run_start, account, points, now});
-    std::int64_t new_player = before.empty() ? 1 : 0;
-    bool was_ranked = !before.empty() && old_points >= t.threshold;
+    double old_points = before.scored ? before.points : 0;
+    std::int64_t new_player = before.scored ? 0 : 1;
+    bool was_ranked = before.scored && old_points >= t.threshold;
     std::int64_t newly_ranked = !was_ranked && old_points + points >= t.threshold ? 1 : 0;
     // Written only when a count changes, and then in the row of the run's tally this account picks, so
     // uploads on PostgreSQL seldom change the same row at once (one of two such would start again).
@@ -160,15 +158,12 @@ RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start
             "excluded.players, ranked = run_tally.ranked + excluded.ranked",
             {t.id, run_start, account % tally_rows, new_player, newly_ranked});
     }
-    Rows counts = run_counts(tx, t, run_start);
     RunScore out;
     out.scored = true;
-    out.points = before.empty() ? points : old_points + points;
-    out.updated_at = now;
-    if (!counts.empty()) {
-        out.players = counts[0].int_at(0);
-        out.ranked = counts[0].int_at(1);
-    }
+    out.points = after.at(0).real_at(0);
+    out.updated_at = after.at(0).int_at(1);
+    out.players = before.players + new_player;
+    out.ranked = before.ranked + newly_ranked;
     return out;
 }
 

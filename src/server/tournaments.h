@@ -62,6 +62,10 @@ struct RunScore {
 // Adds points to a player's score in a run (creating it); `updated_at` orders ties (earlier first).
 RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
                     double points, std::int64_t now);
+// The same when the transaction has already read the player's score and the head counts (`before`, as
+// run_score answers them): one statement fewer, and none for the counts.
+RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
+                    double points, std::int64_t now, const RunScore& before);
 RunScore run_score(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account);
 
 struct Entry {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -126,6 +127,37 @@ TEST_F(RankingTest, AnotherServerOnTheSameDatabaseSeesTheOthersPlayersAfterItsRe
     EXPECT_EQ(later["RANK1_4"], 1);
     EXPECT_EQ(later["RANK1_3"], "50");
     EXPECT_EQ(later["RANK2_4"], 2);
+}
+
+// The same upload sent again while the first is still being served (a game that timed out and tried
+// again), through two servers on one database: the points are taken once, every copy answers what was
+// taken, and the run counts each player once.
+TEST_F(RankingTest, CopiesOfAnUploadRacingThroughTwoServersTakeThePointsOnce) {
+    auto other = start_server(path_);
+    ASSERT_TRUE(other);
+    std::vector<Account> players;
+    for (int i = 0; i < 6; ++i) players.push_back(create_account(server()));
+    constexpr int copies = 8;
+    std::vector<std::string> taken(players.size() * copies);
+    std::vector<std::thread> threads;
+    std::atomic<int> waiting{static_cast<int>(taken.size())};
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        threads.emplace_back([&, i] {
+            EmbeddedServer& s = i % 2 ? *other : server();
+            // All at once, so the copies of one upload overlap.
+            --waiting;
+            while (waiting.load() > 0) std::this_thread::yield();
+            Json answer = upload(s, players[i / copies], "7", 1);
+            taken[i] = answer.value("RESTAR", "?");
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], "7") << "copy " << i;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        Json next = upload(p % 2 ? *other : server(), players[p], "1", 2);
+        EXPECT_EQ(next["PUNTOS"], "8") << "player " << p;
+        EXPECT_EQ(next["PLAYER"], "6") << "player " << p;
+    }
 }
 
 TEST_F(RankingTest, TheClockPastTheEndShowsTheFinishAndDeliversThePrizeOnce) {
