@@ -7,6 +7,7 @@
 // --interval 0 is the closed loop: every player posts again as soon as his answer is in, so the servers
 // get all they can take with --players requests in flight, and the rate says what they can serve.
 #include <curl/curl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -110,6 +111,12 @@ int main(int argc, char** argv) {
                 zel::load::percentile_ms(lat, 0.5), zel::load::percentile_ms(lat, 0.9),
                 zel::load::percentile_ms(lat, 0.99), zel::load::percentile_ms(lat, 0.999),
                 lat.empty() ? 0.0 : static_cast<double>(lat.back()) / 1000.0);
+    // The client's own share of the machine, to tell a busy client from busy servers.
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    std::printf("client cpu s: %.1f\n",
+                static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                    static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6);
     curl_global_cleanup();
     return t.errors() == 0 ? 0 : 1;
 }

@@ -29,6 +29,7 @@ struct EndpointCall {
     bool maintenance = false;                   // the switch as the transaction saw it
     // What a two-part endpoint's writing part hands to its reading part.
     Answer carry = Answer::object();
+    Dialect dialect = Dialect::Sqlite;  // of the database: where one statement can do two steps' work
 
     void note(std::string line) const {
         if (notes) notes->push_back(std::move(line));

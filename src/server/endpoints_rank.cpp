@@ -109,7 +109,7 @@ struct Taken {
     double amount = 0;
     bool counted = false;  // whether the upload's number, time and amount are kept as the last upload
     std::int64_t seq = 0;
-    std::optional<RunScore> score;  // the player's in the running run, when points went into it
+    double score_points = 0;  // what goes into the player's score in the running run (the multiplier in)
 };
 
 // The points taken from this upload. With an upload number, a repeat answers what the first time took
@@ -139,30 +139,34 @@ Taken take_points(EndpointCall& call, const UploadStart& start, const std::optio
         out.amount = points_taken(*claimed, elapsed, call.options.points);
         if (out.amount < *claimed)
             call.note("took " + decimal_text(out.amount) + " of " + decimal_text(*claimed) + " points");
-        if (out.amount > 0) {
-            out.score = add_points(
-                call.tx, running->tournament, running->run.start, call.account,
-                out.amount * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi)),
-                call.now, start.score);
-        }
+        out.score_points =
+            out.amount * static_cast<double>(std::max<std::int64_t>(1, running->tournament.multi));
     }
     return out;
 }
 
 // Keeps the progress sent and, when the upload counted, its number, time and the points taken, in one
-// write of the account.
-void store_upload(EndpointCall& call, const Progress& progress, const Taken& taken) {
+// write of the account, and puts the points into the player's score (in the same trip to the database
+// where it can). Answers the player's score and the run's head counts.
+RunScore store_upload(EndpointCall& call, const Progress& progress, const Taken& taken,
+                      const std::optional<Running>& running, const UploadStart& start) {
     Value at, seq, amount;
     if (taken.counted) {
         at = call.now;
         seq = taken.seq;
         amount = taken.amount;
     }
-    call.tx.exec(
+    AlsoWrite account{
         "UPDATE account SET coins = COALESCE(?, coins), level = COALESCE(?, level), exp = COALESCE(?, exp), "
         "rank_at = COALESCE(?, rank_at), rank_seq = COALESCE(?, rank_seq), rank_seq_taken = COALESCE(?, "
         "rank_seq_taken) WHERE id = ?",
-        {progress.coins, progress.level, progress.exp, at, seq, amount, call.account});
+        {progress.coins, progress.level, progress.exp, at, seq, amount, call.account}};
+    if (running && taken.score_points > 0) {
+        return add_points(call.tx, call.dialect, running->tournament, running->run.start, call.account,
+                          taken.score_points, call.now, start.score, &account);
+    }
+    call.tx.exec(account.sql, account.params);
+    return start.score;
 }
 
 // What an answer needs of the standings, copied out of them so the answer is written without their lock.
@@ -264,11 +268,10 @@ Answer user_rank(EndpointCall& call) {
     auto running = running_tournament(all, call.now);
     UploadStart start = read_upload_start(call, running);
     Taken taken = take_points(call, start, running);
-    store_upload(call, progress, taken);
+    RunScore me = store_upload(call, progress, taken, running, start);
     take_prize(call, start);
     if (running) {
         const Tournament& t = running->tournament;
-        RunScore me = taken.score ? *taken.score : start.score;
         answer["NAME_TORNEO"] = t.name;
         answer["TORNEO"] = std::to_string(running->run.end - call.now);
         answer["PLAYER"] = std::to_string(me.players);

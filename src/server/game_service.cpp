@@ -162,6 +162,7 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
             }
             now = moment.now;
             EndpointCall call{tx, *form, now, account, token, options_, &notes, moment.maintenance};
+            call.dialect = db_.dialect();
             answer = route->handler(call);
             carry = std::move(call.carry);
         });

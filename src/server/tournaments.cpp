@@ -132,18 +132,31 @@ CloseResult close_all_ended(Transaction& tx, const std::vector<Tournament>& all,
 
 RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
                     double points, std::int64_t now) {
-    return add_points(tx, t, run_start, account, points, now, run_score(tx, t, run_start, account));
+    return add_points(tx, Dialect::Sqlite, t, run_start, account, points, now,
+                      run_score(tx, t, run_start, account));
 }
 
-RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
-                    double points, std::int64_t now, const RunScore& before) {
+RunScore add_points(Transaction& tx, Dialect dialect, const Tournament& t, std::int64_t run_start,
+                    std::int64_t account, double points, std::int64_t now, const RunScore& before,
+                    const AlsoWrite* also) {
     // The run's head counts move with the score, so standings never count the whole run.
-    Rows after = tx.exec(
+    static const std::string upsert =
         "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + "
         "excluded.points, "
-        "updated_at = excluded.updated_at RETURNING points, updated_at",
-        {t.id, run_start, account, points, now});
+        "updated_at = excluded.updated_at RETURNING points, updated_at";
+    std::vector<Value> params = {t.id, run_start, account, points, now};
+    Rows after;
+    if (also && dialect == Dialect::Postgresql) {
+        // PostgreSQL runs a write in WITH to its end whether or not the statement reads it, under the
+        // same snapshot: the two writes touch different tables, so it is the same as one after the other.
+        std::vector<Value> both = also->params;
+        both.insert(both.end(), params.begin(), params.end());
+        after = tx.exec("WITH also_write AS (" + also->sql + ") " + upsert, both);
+    } else {
+        if (also) tx.exec(also->sql, also->params);
+        after = tx.exec(upsert, params);
+    }
     double old_points = before.scored ? before.points : 0;
     std::int64_t new_player = before.scored ? 0 : 1;
     bool was_ranked = before.scored && old_points >= t.threshold;

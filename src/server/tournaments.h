@@ -62,10 +62,17 @@ struct RunScore {
 // Adds points to a player's score in a run (creating it); `updated_at` orders ties (earlier first).
 RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
                     double points, std::int64_t now);
+// A write of the caller's (an UPDATE, INSERT or DELETE without RETURNING) to run with add_points.
+struct AlsoWrite {
+    std::string sql;
+    std::vector<Value> params;
+};
 // The same when the transaction has already read the player's score and the head counts (`before`, as
-// run_score answers them): one statement fewer, and none for the counts.
-RunScore add_points(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account,
-                    double points, std::int64_t now, const RunScore& before);
+// run_score answers them): one statement fewer, and none for the counts. `also`, when given, is run in
+// the same trip to the database: on PostgreSQL inside the score's statement.
+RunScore add_points(Transaction& tx, Dialect dialect, const Tournament& t, std::int64_t run_start,
+                    std::int64_t account, double points, std::int64_t now, const RunScore& before,
+                    const AlsoWrite* also = nullptr);
 RunScore run_score(Transaction& tx, const Tournament& t, std::int64_t run_start, std::int64_t account);
 
 struct Entry {

@@ -266,8 +266,12 @@ private:
             const std::string& state = e.sqlstate();
             // Class 40 is a transaction that lost a race. A duplicate key (23505) is one too: the row that
             // took the key was committed after this transaction's snapshot, so it looked for the key and
-            // did not see it; run again, it sees the row and takes the path for an existing one.
-            if (state.rfind("40", 0) == 0 || state == "23505") throw RetryableError(first_line(e.what()));
+            // did not see it; run again, it sees the row and takes the path for an existing one. A table
+            // that already exists (42P07, or its row type: 42710) is the same race for CREATE ... IF NOT
+            // EXISTS: two programs starting at once both found no table, and the one that lost finds it
+            // when run again.
+            if (state.rfind("40", 0) == 0 || state == "23505" || state == "42P07" || state == "42710")
+                throw RetryableError(first_line(e.what()));
             throw DatabaseError(first_line(e.what()) + (state.empty() ? "" : " [" + state + "]"));
         } catch (const std::exception& e) {
             finish();
