@@ -63,7 +63,10 @@ bool in_maintenance(Transaction& tx) {
 // Checks a token against the account's live ones; every stored digest is compared in full.
 bool token_matches(Transaction& tx, std::int64_t account, std::string_view token) {
     if (!is_hex(token, 64)) return false;
-    std::string digest = sha256_hex(token);
+    return digest_matches(tx, account, sha256_hex(token));
+}
+
+bool digest_matches(Transaction& tx, std::int64_t account, std::string_view digest) {
     bool found = false;
     for (const Row& row : tx.exec("SELECT token_hash FROM account_token WHERE account_id = ?", {account})) {
         if (equal_in_constant_time(row.text_at(0), digest)) found = true;
@@ -80,23 +83,24 @@ struct Admission {
     ServerMoment moment;
 };
 
-Admission admit(Transaction& tx, std::int64_t account, std::string_view token) {
+// `digest` is the token's SHA-256 (lowercase hex), empty for a token that is not one.
+Admission admit(Transaction& tx, std::int64_t account, std::string_view digest) {
+    // The settings as three lookups (a list, name IN ..., would cost SQLite a temporary table for it).
     Rows rows = tx.exec(
-        "SELECT 0, token_hash, NULL FROM account_token WHERE account_id = ? UNION ALL SELECT 1, name, value "
-        "FROM server_setting WHERE name IN (?, ?, ?)",
+        "SELECT 0, token_hash, NULL, NULL FROM account_token WHERE account_id = ? UNION ALL SELECT 1, "
+        "(SELECT "
+        "value FROM server_setting WHERE name = ?), (SELECT value FROM server_setting WHERE name = ?), "
+        "(SELECT value FROM server_setting WHERE name = ?)",
         {account, std::string(setting_names::clock_frozen_at), std::string(setting_names::clock_offset),
          std::string(setting_names::maintenance)});
     Admission out;
-    std::string digest = is_hex(token, 64) ? sha256_hex(token) : std::string();
-    std::vector<std::pair<std::string, std::string>> settings;
     for (const Row& row : rows) {
         if (row.int_at(0) == 1) {
-            settings.emplace_back(row.text_at(1), row.text_at(2));
+            out.moment = moment_of(row, 1);
         } else if (!digest.empty() && equal_in_constant_time(row.text_at(1), digest)) {
             out.authorized = true;
         }
     }
-    out.moment = moment_of(settings);
     return out;
 }
 
@@ -145,13 +149,15 @@ Reply GameService::handle(std::string_view endpoint, std::string_view body, std:
     Answer carry;
     std::int64_t now = 0;
     bool authorized = true;
+    // Hashed before the transaction: writes run one at a time, so what can be done outside one is.
+    std::string digest = route->needs_account && is_hex(token, 64) ? sha256_hex(token) : std::string();
     try {
         run_transaction(db_, route->mode, [&](Transaction& tx) {
             notes.clear();
             authorized = true;
             ServerMoment moment;
             if (route->needs_account) {
-                Admission admitted = admit(tx, account, token);
+                Admission admitted = admit(tx, account, digest);
                 if (!admitted.authorized) {
                     authorized = false;
                     return;

@@ -41,28 +41,21 @@ std::int64_t server_now(Transaction& tx) {
 }
 
 ServerMoment server_moment(Transaction& tx) {
-    std::vector<std::pair<std::string, std::string>> settings;
-    for (const Row& row :
-         tx.exec("SELECT name, value FROM server_setting WHERE name IN (?, ?, ?)",
-                 {std::string(setting_names::clock_frozen_at), std::string(setting_names::clock_offset),
-                  std::string(setting_names::maintenance)})) {
-        settings.emplace_back(row.text_at(0), row.text_at(1));
-    }
-    return moment_of(settings);
+    // Three lookups in one statement; a list (name IN ...) would cost SQLite a temporary table for it.
+    Rows rows = tx.exec(
+        "SELECT (SELECT value FROM server_setting WHERE name = ?), (SELECT value FROM server_setting WHERE "
+        "name = ?), (SELECT value FROM server_setting WHERE name = ?)",
+        {std::string(setting_names::clock_frozen_at), std::string(setting_names::clock_offset),
+         std::string(setting_names::maintenance)});
+    return moment_of(rows.empty() ? Row(std::vector<Value>(3)) : rows[0], 0);
 }
 
-ServerMoment moment_of(const std::vector<std::pair<std::string, std::string>>& settings) {
-    std::optional<std::int64_t> frozen, offset, maintenance;
-    for (const auto& [name, text] : settings) {
-        auto value = parse_integer(text);
-        if (name == setting_names::clock_frozen_at) {
-            frozen = value;
-        } else if (name == setting_names::clock_offset) {
-            offset = value;
-        } else if (name == setting_names::maintenance) {
-            maintenance = value;
-        }
-    }
+ServerMoment moment_of(const Row& row, std::size_t first) {
+    auto value_at = [&](std::size_t column) -> std::optional<std::int64_t> {
+        if (row.is_null(first + column)) return std::nullopt;
+        return parse_integer(row.text_at(first + column));
+    };
+    std::optional<std::int64_t> frozen = value_at(0), offset = value_at(1), maintenance = value_at(2);
     ServerMoment m;
     m.now = frozen ? *frozen : system_seconds() + offset.value_or(0);
     m.maintenance = maintenance.value_or(0) != 0;

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "server/storage/database.h"
 
@@ -32,9 +30,9 @@ struct ServerMoment {
     bool maintenance = false;
 };
 ServerMoment server_moment(Transaction& tx);
-// The same from the settings' rows as name and value (any order, any of them missing), for a caller
-// that reads them together with rows of its own.
-ServerMoment moment_of(const std::vector<std::pair<std::string, std::string>>& settings);
+// The same from a row of a caller's statement that reads the three settings as server_moment does, in
+// the columns from `first` on (the frozen instant, the offset, the maintenance switch; null when unset).
+ServerMoment moment_of(const Row& row, std::size_t first);
 
 namespace setting_names {
 inline constexpr std::string_view clock_offset = "clock_offset";

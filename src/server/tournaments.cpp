@@ -144,18 +144,21 @@ RunScore add_points(Transaction& tx, Dialect dialect, const Tournament& t, std::
         "INSERT INTO score (tournament_id, run_start, account_id, points, updated_at) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (tournament_id, run_start, account_id) DO UPDATE SET points = score.points + "
         "excluded.points, "
-        "updated_at = excluded.updated_at RETURNING points, updated_at";
+        "updated_at = excluded.updated_at";
     std::vector<Value> params = {t.id, run_start, account, points, now};
-    Rows after;
+    // The new score is the one read before plus `points`, the same sum in the same doubles as the
+    // database's; a write transaction sees no other write to the row between the two (SQLite runs one
+    // at a time, PostgreSQL starts a transaction again that another's change overtook), so the sum is
+    // not read back (which would cost SQLite a temporary table per upload).
     if (also && dialect == Dialect::Postgresql) {
         // PostgreSQL runs a write in WITH to its end whether or not the statement reads it, under the
         // same snapshot: the two writes touch different tables, so it is the same as one after the other.
         std::vector<Value> both = also->params;
         both.insert(both.end(), params.begin(), params.end());
-        after = tx.exec("WITH also_write AS (" + also->sql + ") " + upsert, both);
+        tx.exec("WITH also_write AS (" + also->sql + ") " + upsert, both);
     } else {
         if (also) tx.exec(also->sql, also->params);
-        after = tx.exec(upsert, params);
+        tx.exec(upsert, params);
     }
     double old_points = before.scored ? before.points : 0;
     std::int64_t new_player = before.scored ? 0 : 1;
@@ -173,8 +176,8 @@ RunScore add_points(Transaction& tx, Dialect dialect, const Tournament& t, std::
     }
     RunScore out;
     out.scored = true;
-    out.points = after.at(0).real_at(0);
-    out.updated_at = after.at(0).int_at(1);
+    out.points = before.scored ? before.points + points : points;
+    out.updated_at = now;
     out.players = before.players + new_player;
     out.ranked = before.ranked + newly_ranked;
     return out;
