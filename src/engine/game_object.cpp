@@ -84,12 +84,18 @@ const Affine& Transform::refresh_local() const {
     return cached_local_;
 }
 
-const Affine& Transform::world_matrix() const {
+std::uint64_t Transform::chain_signature() const {
+    const std::uint64_t now = owner_->world().transform_epoch_;
+    if (chain_signature_epoch_ == now) return chain_signature_;
+    const GameObject* p = owner_->parent();
+    chain_signature_ = local_version_ + (p ? p->transform().chain_signature() : 0);
+    chain_signature_epoch_ = now;
+    return chain_signature_;
+}
+
+const Affine& Transform::check_world_matrix() const {
     const World& w = owner_->world();
-    // Nothing in the world moved since this matrix was last checked.
-    if (cache_valid_ && checked_transform_epoch_ == w.transform_epoch_) return cached_world_;
-    std::uint64_t signature = 0;
-    for (const GameObject* o = owner_; o; o = o->parent()) signature += o->transform().local_version_;
+    const std::uint64_t signature = chain_signature();
     const std::uint64_t epoch = w.parent_epoch_;
     checked_transform_epoch_ = w.transform_epoch_;
     if (cache_valid_ && signature == cached_signature_ && epoch == cached_parent_epoch_) return cached_world_;
@@ -131,6 +137,7 @@ GameObject::~GameObject() = default;
 GameObject::GameObject(World& w, std::uint64_t id, std::string name)
     : world_(&w), hierarchy_epoch_(&w.hierarchy_epoch_), name_(std::move(name)), id_(id) {
     transform_.owner_ = this;
+    transform_.transform_epoch_ = &w.transform_epoch_;
 }
 
 bool GameObject::refresh_active() const {

@@ -37,7 +37,11 @@ public:
     Affine local_matrix() const { return Affine::trs(local_position_, local_rotation_, local_scale_); }
     // Worked out once and kept until this transform, an ancestor's or the parent chain changes; the
     // product is folded in the same order as ever, so the numbers are the same bit for bit.
-    const Affine& world_matrix() const;
+    const Affine& world_matrix() const {
+        // Nothing in the world moved since this matrix was last checked: answered without a call.
+        if (cache_valid_ && checked_transform_epoch_ == *transform_epoch_) return cached_world_;
+        return check_world_matrix();
+    }
     // Changes whenever world_matrix() works its matrix out again: while it stands still (read after a
     // call), the matrix is the same bit for bit.
     std::uint64_t world_matrix_serial() const { return world_serial_; }
@@ -50,6 +54,8 @@ private:
     friend class GameObject;
     friend class World;
     void changed();
+    const Affine& check_world_matrix() const;
+    const std::uint64_t* transform_epoch_ = nullptr;  // the world's, set with owner_
 
     Vec3 local_position_{};
     Quat local_rotation_{};
@@ -72,6 +78,11 @@ private:
         return refresh_local();
     }
     const Affine& refresh_local() const;
+    // The sum of local_version_ up the chain, kept for one value of the world's transform epoch, so
+    // siblings share their parents' part of it.
+    std::uint64_t chain_signature() const;
+    mutable std::uint64_t chain_signature_ = 0;
+    mutable std::uint64_t chain_signature_epoch_ = 0;
     mutable bool local_cache_valid_ = false;
     mutable std::uint64_t local_cache_version_ = 0;
     mutable Affine cached_local_{};

@@ -69,16 +69,22 @@ double reach_of(const Place& p) {
 }  // namespace
 
 const std::vector<SensorPass::Pair>& SensorPass::run(const std::vector<Collider*>& colliders,
-                                                     std::uint64_t list_epoch) {
+                                                     std::uint64_t list_epoch,
+                                                     std::uint64_t hierarchy_epoch) {
     const std::size_t n = colliders.size();
     bool full = !has_last_ || list_epoch != list_epoch_ || placed_.size() != n;
     list_epoch_ = list_epoch;
     placed_.resize(n);
-    moved_.assign(n, 0);
+    moved_.resize(n, 0);
     was_trigger_.resize(n);
     moved_list_.clear();
+    auto mark = [this](std::size_t i) {
+        if (moved_[i]) return;
+        moved_[i] = 1;
+        moved_list_.push_back(i);
+    };
     bool has_trigger[2] = {false, false};
-    for (std::size_t i = 0; i < n; ++i) {
+    auto look_at = [&](std::size_t i) {
         Place& p = placed_[i];
         Collider* c = colliders[i];
         const bool active = c->enabled && c->object().active_in_hierarchy();
@@ -88,8 +94,8 @@ const std::vector<SensorPass::Pair>& SensorPass::run(const std::vector<Collider*
         p.collider = c;
         p.active = active;
         if (!active) {
-            moved_[i] = same ? 0 : 1;
-            continue;
+            if (!same) mark(i);
+            return;
         }
         const bool is_3d = c->is_3d();
         same = same && p.owner == &c->object() && p.trigger == c->is_trigger && p.is_3d == is_3d &&
@@ -99,8 +105,20 @@ const std::vector<SensorPass::Pair>& SensorPass::run(const std::vector<Collider*
         p.category = c->category;
         p.mask = c->mask;
         p.is_3d = is_3d;
-        moved_[i] = same ? 0 : 1;
+        if (!same) mark(i);
         if (p.trigger) has_trigger[is_3d ? 1 : 0] = true;
+    };
+    // A collider on a hidden object stays off, whatever its own switch says, until activity changes:
+    // until then only the colliders of active objects are looked at.
+    if (full || hierarchy_epoch != live_hierarchy_epoch_) {
+        live_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            look_at(i);
+            if (colliders[i]->object().active_in_hierarchy()) live_.push_back(i);
+        }
+        live_hierarchy_epoch_ = hierarchy_epoch;
+    } else {
+        for (std::size_t i : live_) look_at(i);
     }
     full = full || has_trigger[0] != has_trigger_[0] || has_trigger[1] != has_trigger_[1];
     has_trigger_[0] = has_trigger[0];
@@ -108,7 +126,7 @@ const std::vector<SensorPass::Pair>& SensorPass::run(const std::vector<Collider*
     // Every pair has a trigger of its own kind, so a kind without one (the 2D touch targets, mostly)
     // has no pairs and its places are not worked out: they are left blank.
     bool in_reach = true;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i : live_) {
         Place& p = placed_[i];
         if (!p.active) continue;
         if (!has_trigger[p.is_3d ? 1 : 0]) {
@@ -154,7 +172,7 @@ const std::vector<SensorPass::Pair>& SensorPass::run(const std::vector<Collider*
             std::memcpy(p.key, key, sizeof key);
             if (!same_shape_now) {
                 place_bounds(p);
-                moved_[i] = 1;
+                mark(i);
             }
         }
         in_reach = in_reach && in_range(p);
@@ -164,9 +182,6 @@ const std::vector<SensorPass::Pair>& SensorPass::run(const std::vector<Collider*
     if (full || !in_reach) {
         full_scan();
     } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (moved_[i]) moved_list_.push_back(i);
-        }
         // Nothing moved, came, went or changed: last frame's pairs (most frames between spins).
         if (moved_list_.empty()) {
             changed = false;
@@ -178,6 +193,7 @@ const std::vector<SensorPass::Pair>& SensorPass::run(const std::vector<Collider*
         pairs_.clear();
         for (const auto& [i, j] : index_pairs_) pairs_.emplace_back(colliders[i], colliders[j]);
     }
+    for (std::size_t i : moved_list_) moved_[i] = 0;
     has_last_ = true;
     return pairs_;
 }

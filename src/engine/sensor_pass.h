@@ -20,8 +20,10 @@ class SensorPass {
 public:
     using Pair = std::pair<Collider*, Collider*>;
     // The overlapping pairs of `colliders` as they stand now. `list_epoch` changes whenever a collider
-    // joins or leaves the list, which makes the pass start again from a full scan.
-    const std::vector<Pair>& run(const std::vector<Collider*>& colliders, std::uint64_t list_epoch);
+    // joins or leaves the list, which makes the pass start again from a full scan; `hierarchy_epoch`
+    // whenever an object's activity or parent may have changed.
+    const std::vector<Pair>& run(const std::vector<Collider*>& colliders, std::uint64_t list_epoch,
+                                 std::uint64_t hierarchy_epoch);
 
     // A collider's place this frame, worked out once however many pairs it is in.
     struct Place {
@@ -64,7 +66,10 @@ private:
     void consider(std::size_t a, std::size_t b, std::vector<IndexPair>& out) const;
 
     std::vector<Place> placed_;
-    std::vector<char> moved_, was_trigger_;
+    std::vector<char> moved_, was_trigger_;  // moved_ is all zero between frames
+    // The colliders whose objects were active when activity last changed.
+    std::vector<std::size_t> live_;
+    std::uint64_t live_hierarchy_epoch_ = 0;
     std::vector<std::size_t> moved_list_;
     std::vector<IndexPair> index_pairs_, kept_, fresh_;
     std::vector<Pair> pairs_;

@@ -337,7 +337,8 @@ void tell(Collider& self, Collider& other, bool enter) {
 }  // namespace
 
 void World::run_sensors() {
-    const std::vector<std::pair<Collider*, Collider*>>& now = sensor_pass_->run(colliders_, collider_epoch_);
+    const std::vector<std::pair<Collider*, Collider*>>& now =
+        sensor_pass_->run(colliders_, collider_epoch_, hierarchy_epoch_);
     // Most frames nothing comes or goes.
     if (now == overlapping_) return;
     // Sorted copies answer "was this pair there" without a scan per pair; the events keep list order.

@@ -1,5 +1,6 @@
 #include "slots/reel_cell_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
@@ -12,8 +13,21 @@ void ReelCellView::update() {
     const float min_cos = std::cos(visible_degrees * 3.14159265f / 180.0f);
     // The right-hand wheels are mirrored copies; their pictures are turned back so they read the right way.
     const bool mirrored = object().transform().lossy_scale().x < 0;
-    for (GameObject* cell : object().children()) {
-        auto* sprite = cell->get<SpriteRenderer>();
+    const std::vector<GameObject*>& children = object().children();
+    if (!std::equal(children.begin(), children.end(), cells_.begin(), cells_.end(),
+                    [](const GameObject* cell, std::uint64_t id) { return cell->id() == id; })) {
+        cells_.clear();
+        sprites_.clear();
+        for (GameObject* cell : children) {
+            cells_.push_back(cell->id());
+            sprites_.push_back(cell->get<SpriteRenderer>());
+        }
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        GameObject* cell = children[i];
+        // A cell without a picture may be given one later.
+        if (!sprites_[i]) sprites_[i] = cell->get<SpriteRenderer>();
+        SpriteRenderer* sprite = sprites_[i];
         if (!sprite) continue;
         sprite->flip_x = mirrored;
         const Vec3 d = cell->transform().position() - centre;
