@@ -21,44 +21,55 @@ struct Affine {
     }
     Vec3 point(Vec3 p) const { return cx * p.x + cy * p.y + cz * p.z + t; }
     Vec3 vector(Vec3 v) const { return cx * v.x + cy * v.y + cz * v.z; }
-    friend Affine operator*(const Affine& a, const Affine& b) {
-#if defined(__SSE2__)
-        // The same multiplications and additions in the same order as vector() and point(), three
-        // lanes at once: each lane rounds exactly as the plain code does, so every bit agrees.
-        const float* pa = &a.cx.x;
-        const __m128 c0 = _mm_loadu_ps(pa);      // cx, then cy.x in the lane left over
-        const __m128 c1 = _mm_loadu_ps(pa + 3);  // cy
-        const __m128 c2 = _mm_loadu_ps(pa + 6);  // cz
-        const __m128 tt = _mm_loadu_ps(pa + 8);  // cz.z, t: the last float of the map ends the load
-        const __m128 c3 = _mm_shuffle_ps(tt, tt, _MM_SHUFFLE(3, 3, 2, 1));
-        const float* pb = &b.cx.x;
-        auto column = [&](__m128 v) {
-            const __m128 x = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
-            const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
-            const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
-            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z));
-        };
-        const __m128 r0 = column(_mm_loadu_ps(pb));
-        const __m128 r1 = column(_mm_loadu_ps(pb + 3));
-        const __m128 r2 = column(_mm_loadu_ps(pb + 6));
-        const __m128 bt = _mm_loadu_ps(pb + 8);
-        const __m128 r3 = _mm_add_ps(column(_mm_shuffle_ps(bt, bt, _MM_SHUFFLE(3, 3, 2, 1))), c3);
-        // Each store's fourth lane is overwritten by the next; the last column goes in two pieces.
-        Affine r;
-        float* pr = &r.cx.x;
-        _mm_storeu_ps(pr, r0);
-        _mm_storeu_ps(pr + 3, r1);
-        _mm_storeu_ps(pr + 6, r2);
-        _mm_storel_pi(reinterpret_cast<__m64*>(pr + 9), r3);
-        _mm_store_ss(pr + 11, _mm_movehl_ps(r3, r3));
-        return r;
-#else
-        return {a.vector(b.cx), a.vector(b.cy), a.vector(b.cz), a.point(b.t)};
-#endif
-    }
     // Inverse of a map whose linear part is invertible; identity otherwise.
     Affine inverse() const;
 };
 static_assert(sizeof(Affine) == 12 * sizeof(float), "the product reads a map as twelve floats in a row");
+
+#if defined(__SSE2__)
+// A map held in four registers, a column in each (the fourth lane is left over), so a chain of products
+// keeps its running map out of memory: a map stored in pieces and loaded again at once waits for the
+// stores to finish.
+struct AffineLanes {
+    __m128 cx, cy, cz, t;
+
+    static AffineLanes load(const Affine& m) {
+        const float* p = &m.cx.x;
+        const __m128 tt = _mm_loadu_ps(p + 8);  // cz.z, t: the last float of the map ends the load
+        return {_mm_loadu_ps(p), _mm_loadu_ps(p + 3), _mm_loadu_ps(p + 6),
+                _mm_shuffle_ps(tt, tt, _MM_SHUFFLE(3, 3, 2, 1))};
+    }
+    // Each store's fourth lane is overwritten by the next; the last column goes in two pieces.
+    void store(Affine& out) const {
+        float* p = &out.cx.x;
+        _mm_storeu_ps(p, cx);
+        _mm_storeu_ps(p + 3, cy);
+        _mm_storeu_ps(p + 6, cz);
+        _mm_storel_pi(reinterpret_cast<__m64*>(p + 9), t);
+        _mm_store_ss(p + 11, _mm_movehl_ps(t, t));
+    }
+    // a * b with the same multiplications and additions in the same order as Affine::vector() and
+    // point(), three lanes at once: each lane rounds exactly as the plain code does.
+    static AffineLanes multiply(const AffineLanes& a, const AffineLanes& b) {
+        auto column = [&](__m128 v) {
+            const __m128 x = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+            const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+            const __m128 z = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+            return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.cx, x), _mm_mul_ps(a.cy, y)), _mm_mul_ps(a.cz, z));
+        };
+        return {column(b.cx), column(b.cy), column(b.cz), _mm_add_ps(column(b.t), a.t)};
+    }
+};
+
+inline Affine operator*(const Affine& a, const Affine& b) {
+    Affine r;
+    AffineLanes::multiply(AffineLanes::load(a), AffineLanes::load(b)).store(r);
+    return r;
+}
+#else
+inline Affine operator*(const Affine& a, const Affine& b) {
+    return {a.vector(b.cx), a.vector(b.cy), a.vector(b.cz), a.point(b.t)};
+}
+#endif
 
 }  // namespace zel

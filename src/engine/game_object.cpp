@@ -99,9 +99,16 @@ const Affine& Transform::check_world_matrix() const {
     const std::uint64_t epoch = w.parent_epoch_;
     checked_transform_epoch_ = w.transform_epoch_;
     if (cache_valid_ && signature == cached_signature_ && epoch == cached_parent_epoch_) return cached_world_;
+#if defined(__SSE2__)
+    AffineLanes m = AffineLanes::load(cached_local());
+    for (GameObject* p = owner_->parent(); p; p = p->parent())
+        m = AffineLanes::multiply(AffineLanes::load(p->transform().cached_local()), m);
+    m.store(cached_world_);
+#else
     Affine m = cached_local();
     for (GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().cached_local() * m;
     cached_world_ = m;
+#endif
     ++world_serial_;
     cached_signature_ = signature;
     cached_parent_epoch_ = epoch;

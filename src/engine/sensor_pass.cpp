@@ -236,6 +236,11 @@ void SensorPass::build_trigger_index(int kind) {
     }
     std::stable_sort(index.items.begin(), index.items.end(),
                      [](const SweepItem& x, const SweepItem& y) { return x.at < y.at; });
+    index.spheres.clear();
+    for (const SweepItem& item : index.items) {
+        const Place& p = placed_[item.index];
+        index.spheres.push_back({{p.c[0], p.c[1], p.c[2]}, p.bound});
+    }
     trigger_index_valid_[kind] = true;
 }
 
@@ -284,10 +289,14 @@ bool SensorPass::update_moved() {
                                    [](const SweepItem& x, double v) { return x.at < v; });
         for (; it != index.items.end() && it->at <= to; ++it) {
             if (std::fabs(it->at - at) > reach + it->reach) continue;
+            // Most are apart, which consider() would find too (bounds_apart, with the trigger's sphere
+            // kept beside the item): asked here, it costs no call.
+            const auto& t = index.spheres[static_cast<std::size_t>(it - index.items.begin())];
+            const double dx = t.c[0] - p.c[0], dy = t.c[1] - p.c[1], dz = t.c[2] - p.c[2],
+                         r = t.bound + p.bound;
+            if (dx * dx + dy * dy + dz * dz > r * r) continue;
             // A moved trigger went through every collider itself.
             if (moved_[it->index]) continue;
-            // Most are apart, which consider() would find too; asked here, it costs no call.
-            if (bounds_apart(placed_[it->index], p)) continue;
             consider(it->index, m, fresh_);
         }
     }

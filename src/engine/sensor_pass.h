@@ -58,6 +58,12 @@ private:
         int axis = 0;
         double widest = 0;
         std::vector<SweepItem> items;
+        // The bounding sphere of each item (as in its place), beside it for the look-ups' first test.
+        struct Sphere {
+            double c[3];
+            double bound;
+        };
+        std::vector<Sphere> spheres;
     };
 
     void full_scan();

@@ -256,16 +256,29 @@ void World::step(double dt) {
     for (Component* c : startable_) {
         if (!c->started_ && c->enabled && c->object_->active_in_hierarchy()) to_start.push_back(c);
     }
+    // Lists made for these very objects, where starts alone change nothing but which list a component
+    // is in: then the started ones move over instead of the lists being made again.
+    const bool lists_current = lists_epoch_ == structure_epoch_ && lists_object_count_ == n;
+    const std::uint64_t epoch_before_starts = structure_epoch_;
+    std::vector<Component*>& started_now = started_scratch_;
+    started_now.clear();
     for (Component* c : to_start) {
         // An earlier start may have destroyed or hidden it; a destroyed one is still in memory until
         // the end of the frame.
         if (c->started_ || !c->active_and_enabled()) continue;
         c->started_ = true;
         ++structure_epoch_;
+        started_now.push_back(c);
         c->start();
     }
 
-    if (lists_epoch_ != structure_epoch_) rebuild_component_lists(n);
+    if (lists_epoch_ != structure_epoch_) {
+        if (lists_current && structure_epoch_ - epoch_before_starts == started_now.size()) {
+            move_started(started_now);
+        } else {
+            rebuild_component_lists(n);
+        }
+    }
     // Copied: an update may add objects or components, which makes the lists again.
     std::vector<Component*>& to_update = update_scratch_;
     to_update.assign(started_.begin(), started_.end());
@@ -288,9 +301,36 @@ void World::step(double dt) {
     apply_pending();
 }
 
+void World::move_started(const std::vector<Component*>& started_now) {
+    // The lists as a new walk would make them: the started ones leave the unstarted list (and its
+    // startable part, whose epochs stay), and join the started one in its order, object creation order
+    // (ids rise with it) then component order.
+    auto place = [](const Component* c) {
+        const auto& comps = c->object_->components_;
+        std::size_t k = 0;
+        while (k < comps.size() && comps[k].get() != c) ++k;
+        return std::pair<std::uint64_t, std::size_t>(c->object_->id_, k);
+    };
+    auto started = [](const Component* c) { return c->started_; };
+    std::erase_if(unstarted_, started);
+    std::erase_if(startable_, started);
+    for (Component* c : started_now) {
+        if (c->no_update_) continue;
+        const auto at = place(c);
+        auto it = std::upper_bound(
+            started_.begin(), started_.end(), at,
+            [&](const std::pair<std::uint64_t, std::size_t>& v, const Component* x) { return v < place(x); });
+        started_.insert(it, c);
+    }
+    const bool startable_current = startable_lists_epoch_ == lists_epoch_;
+    lists_epoch_ = structure_epoch_;
+    if (startable_current) startable_lists_epoch_ = lists_epoch_;
+}
+
 void World::rebuild_component_lists(std::size_t object_count) {
     unstarted_.clear();
     started_.clear();
+    lists_object_count_ = std::min(object_count, order_.size());
     for (std::size_t i = 0; i < object_count && i < order_.size(); ++i) {
         for (auto& c : order_[i]->components_) {
             if (!c->started_) {

@@ -172,7 +172,10 @@ private:
     // update() is the base's, which does nothing, is left out); good while
     // lists_epoch_ == structure_epoch_ (bumped when objects or components come or go, or one starts).
     void rebuild_component_lists(std::size_t object_count);
-    std::vector<Component*> unstarted_, started_;
+    // After a start phase in which nothing but starts happened: the lists as rebuilding would make them.
+    void move_started(const std::vector<Component*>& started_now);
+    std::vector<Component*> unstarted_, started_, started_scratch_;
+    std::size_t lists_object_count_ = 0;  // the objects (from the first) the lists were made for
     // The unstarted ones whose object was active, good while both lists_epoch_ and hierarchy_epoch_ are.
     std::vector<Component*> startable_;
     std::uint64_t startable_lists_epoch_ = 0, startable_hierarchy_epoch_ = 0;

@@ -116,9 +116,18 @@ void RigidBody2D::stop() {
 
 void RigidBody2D::read_pose(Vec2& at, float& radians) const {
     const Transform& t = object().transform();
-    const Vec3 p = t.position();
+    const Vec3 p = t.world_matrix().t;
+    if (live_.has_read && live_.read_serial == t.world_matrix_serial()) {
+        at = live_.read_at;
+        radians = live_.read_angle;
+        return;
+    }
     at = {p.x, p.y};
     radians = to_radians(t.rotation().to_euler().z);
+    live_.has_read = true;
+    live_.read_serial = t.world_matrix_serial();
+    live_.read_at = at;
+    live_.read_angle = radians;
 }
 
 void RigidBody2D::write_pose(const Affine& parent_map, const Affine& parent_inverse) {

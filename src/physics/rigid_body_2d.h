@@ -79,6 +79,12 @@ private:
         float written_angle = 0;
         Vec2 last_pose{};  // kinematic and static bodies: where their object was at the last step
         float last_angle = 0;
+        // The last pose read from the object, good while its world matrix is the one it was read from
+        // (the matrix's serial moves whenever a place, turn or scale up the chain changed).
+        mutable bool has_read = false;
+        mutable std::uint64_t read_serial = 0;
+        mutable Vec2 read_at{};
+        mutable float read_angle = 0;
     };
 
     bool join();         // registers with the scene's physics world; false when there is none

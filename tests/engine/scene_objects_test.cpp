@@ -96,6 +96,29 @@ TEST(Update, OnlyComponentsWithAnUpdateOfTheirOwnAreCalledAndNoneIsMissed) {
     EXPECT_TRUE(copy.active_in_hierarchy());
 }
 
+// Components that start late (their object shown later, or added later) still update in object
+// creation order, then component order, among those that started long before.
+TEST(Update, LateStartersTakeTheirPlaceInCreationOrder) {
+    World w;
+    std::vector<std::string> order;
+    auto logger = [&order](const std::string& name) {
+        return [&order, name](Probe&) { order.push_back(name); };
+    };
+    GameObject& a = w.create("a");
+    GameObject& b = w.create("b");
+    GameObject& c = w.create("c");
+    a.add<Probe>().on_update = logger("a1");
+    b.add<Probe>().on_update = logger("b1");
+    c.add<Probe>().on_update = logger("c1");
+    a.set_active(false);
+    run_frames(w, 2);
+    a.set_active(true);
+    b.add<Probe>().on_update = logger("b2");
+    order.clear();
+    run_frames(w, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "b2", "c1"}));
+}
+
 TEST(Finding, ByNameSkipsInactiveObjectsAndPathsWalkChildren) {
     World w;
     GameObject& ruleta = w.create("RULETA");
