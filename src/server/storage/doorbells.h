@@ -17,6 +17,7 @@ namespace zel::server {
 
 struct Doorbell {
     std::atomic<std::uint32_t> rung{0};
+    std::atomic<bool> asleep{false};  // its caller is in (or about to enter) the kernel's wait
 };
 
 class Doorbells {
@@ -27,8 +28,8 @@ public:
     // Sleeps until `bell` has been rung since it read `seen` (its counter then).
     static void wait(Doorbell& bell, std::uint32_t seen);
     // Counts a ring without waking anyone (a sleeper that has not gone to sleep yet will not).
-    static void mark(Doorbell& bell) { bell.rung.fetch_add(1, std::memory_order_release); }
-    // Wakes whoever sleeps on `bell` (after mark()).
+    static void mark(Doorbell& bell) { bell.rung.fetch_add(1, std::memory_order_seq_cst); }
+    // Wakes whoever sleeps on `bell` (after mark()); no call into the kernel when nobody does.
     static void wake(Doorbell& bell);
 
 private:

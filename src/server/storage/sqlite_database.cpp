@@ -352,8 +352,9 @@ public:
     }
 
 private:
-    // The writer wakes the first few callers of a batch; each of them, woken, wakes a few more, so the
-    // writer makes a handful of wake-up calls per batch rather than one per write.
+    // The writer wakes the first caller of a batch; each caller, woken, wakes a few more, so the writer
+    // makes one wake-up call per batch rather than one per write (each costs it microseconds it has not
+    // got to spare: it is the one thread every write waits for).
     static constexpr std::size_t kWakeFanOut = 8;
 
     struct QueuedWrite {
@@ -367,23 +368,21 @@ private:
     };
 
     // Tells each of `batch` its outcome (already in its error). The counts go first, last caller first, so
-    // a caller that is woken finds the callers it wakes already told; then the writer wakes the first
-    // kWakeFanOut, and caller i wakes callers (i + 1) x kWakeFanOut to (i + 2) x kWakeFanOut - 1. After
-    // marking a caller the writer touches only the pool's bells, never the caller's own record.
+    // a caller that is woken finds the callers it wakes already told; then the writer wakes the first,
+    // and caller i wakes callers i x kWakeFanOut + 1 to (i + 1) x kWakeFanOut. After marking a caller the
+    // writer touches only the pool's bells, never the caller's own record.
     static void tell(const std::vector<QueuedWrite*>& batch) {
         const std::size_t n = batch.size();
+        if (n == 0) return;
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t k = 0; k < kWakeFanOut; ++k) {
-                std::size_t child = (i + 1) * kWakeFanOut + k;
+                std::size_t child = i * kWakeFanOut + 1 + k;
                 batch[i]->then_wake[k] = child < n ? batch[child]->bell : nullptr;
             }
         }
-        std::array<Doorbell*, kWakeFanOut> first{};
-        for (std::size_t i = 0; i < std::min(n, kWakeFanOut); ++i) first[i] = batch[i]->bell;
+        Doorbell* first = batch[0]->bell;
         for (std::size_t i = n; i-- > 0;) Doorbells::mark(*batch[i]->bell);
-        for (Doorbell* bell : first) {
-            if (bell) Doorbells::wake(*bell);
-        }
+        Doorbells::wake(*first);
     }
 
     void write_queued() {
