@@ -40,6 +40,10 @@ bool equal_in_constant_time(std::string_view a, std::string_view b) {
     return CRYPTO_memcmp(da.data(), db.data(), da.size()) == 0;
 }
 
+bool same_digest(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 bool is_hex(std::string_view text, std::size_t length) {
     if (text.size() != length) return false;
     for (char c : text) {

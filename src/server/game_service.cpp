@@ -69,7 +69,7 @@ bool token_matches(Transaction& tx, std::int64_t account, std::string_view token
 bool digest_matches(Transaction& tx, std::int64_t account, std::string_view digest) {
     bool found = false;
     for (const Row& row : tx.exec("SELECT token_hash FROM account_token WHERE account_id = ?", {account})) {
-        if (equal_in_constant_time(row.text_at(0), digest)) found = true;
+        if (same_digest(row.text_at(0), digest)) found = true;
     }
     return found;
 }
