@@ -209,9 +209,11 @@ TEST(SqliteStorage, LogIsCopiedBackAndStartedOverUnderSteadyCommits) {
     copier->copy_now_and_wait();
     EXPECT_GT(copier->copies(), 0u);
     EXPECT_EQ(copier->last_failure(), 0);
-    // Never far past the length at which the writer copies the rest itself (a commit's pages beyond it).
+    // Never far past the length at which the writer copies whatever is left itself (a commit's pages
+    // beyond it); the 2,000 commits wrote several times that.
     auto log_bytes = std::filesystem::file_size(path + "-wal");
-    EXPECT_LT(log_bytes, static_cast<std::uintmax_t>(pages * SqliteCheckpointer::kCatchUpFactor + 20) * 4200);
+    EXPECT_LT(log_bytes,
+              static_cast<std::uintmax_t>(pages * SqliteCheckpointer::kCatchUpFactor * 2 + 20) * 4200);
     sqlite3_close(writer);
     copier.reset();
     // Reopened, every row is there.

@@ -46,13 +46,22 @@ int SqliteCheckpointer::on_commit(void* self, sqlite3* writer, const char* schem
     if (pages < copied) copied = 0;  // the log has started over since
     // A copy when the log has grown by `pages` since the last one reached: copying again at every
     // commit of a long log would sync the disk twice per commit.
-    if (pages - copied >= me.pages_ && !me.requested_.load(std::memory_order_relaxed) &&
-        !me.requested_.exchange(true)) {
+    const int behind = pages - copied;
+    const bool long_log = pages >= me.pages_ * kCatchUpFactor;
+    // The rest of a long log is copied by the writer just after one of the thread's copies, when little
+    // is left of it (the copy's two syncs then hold the writes up for a few milliseconds, not for a
+    // whole copy's worth); the thread is asked for one now so that moment comes soon. Only a log twice
+    // that long (the thread's copies not reaching its end, a reader holding them back) is copied by the
+    // writer whatever is left.
+    const bool catch_up_now =
+        long_log && (behind <= me.pages_ / 4 || pages >= me.pages_ * kCatchUpFactor * 2);
+    if ((behind >= me.pages_ || (long_log && !catch_up_now)) &&
+        !me.requested_.load(std::memory_order_relaxed) && !me.requested_.exchange(true)) {
         // Under the lock, so the thread cannot miss the request between its test and its wait.
         std::lock_guard<std::mutex> hold(me.lock_);
         me.wake_.notify_one();
     }
-    if (pages >= me.pages_ * kCatchUpFactor) me.catch_up(writer, schema);
+    if (catch_up_now) me.catch_up(writer, schema);
     return SQLITE_OK;
 }
 

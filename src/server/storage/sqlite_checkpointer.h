@@ -7,8 +7,8 @@
 // what no reader still needs (a passive copy, which takes no lock the writer waits for), and again each
 // time the log has grown by `pages` beyond what the last copy reached. Under steady
 // writes such a copy never quite reaches the end of the log, and SQLite starts the log over only once
-// it has; so when the log reaches `pages` x kCatchUpFactor the writer copies the rest itself before
-// its next write, which bounds the log.
+// it has; so once the log reaches `pages` x kCatchUpFactor the writer copies the rest itself before
+// its next write, just after one of the thread's copies (when the rest is short), which bounds the log.
 #pragma once
 
 #include <sqlite3.h>
