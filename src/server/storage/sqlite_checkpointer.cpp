@@ -50,13 +50,13 @@ int SqliteCheckpointer::on_commit(void* self, sqlite3* writer, const char* schem
     const bool long_log = pages >= me.pages_ * kCatchUpFactor;
     // The rest of a long log is copied by the writer just after one of the thread's copies, when little
     // is left of it (the copy's two syncs then hold the writes up for a few milliseconds, not for a
-    // whole copy's worth); the thread is asked for one now so that moment comes soon. Only a log twice
-    // that long (the thread's copies not reaching its end, a reader holding them back) is copied by the
-    // writer whatever is left.
+    // whole copy's worth). Copies are not asked for more often meanwhile: back-to-back syncs of the log
+    // slow the writer's own writes to it. Only a log twice that long (the thread's copies not reaching
+    // its end, a reader holding them back) is copied by the writer whatever is left.
     const bool catch_up_now =
         long_log && (behind <= me.pages_ / 4 || pages >= me.pages_ * kCatchUpFactor * 2);
-    if ((behind >= me.pages_ || (long_log && !catch_up_now)) &&
-        !me.requested_.load(std::memory_order_relaxed) && !me.requested_.exchange(true)) {
+    if (behind >= me.pages_ && !me.requested_.load(std::memory_order_relaxed) &&
+        !me.requested_.exchange(true)) {
         // Under the lock, so the thread cannot miss the request between its test and its wait.
         std::lock_guard<std::mutex> hold(me.lock_);
         me.wake_.notify_one();
