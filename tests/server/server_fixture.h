@@ -1,15 +1,11 @@
-// A game server on a temporary SQLite file, reached over real HTTP on loopback, with the posting and
+// A game server on a fresh database, reached over real HTTP on loopback, with the posting and
 // account helpers the endpoint tests share.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,22 +27,9 @@ inline std::string encode_form(const Fields& fields) {
 
 inline constexpr const char* kPasw = "Zt0pSecretZt0pSecretZt0pSecret12";
 
-#ifdef ZELVANO_SERVER_TESTS_ON_POSTGRESQL
-// The same tests on PostgreSQL (tests/server_pg builds them so): a fresh database in the throwaway
-// cluster for each, in place of a file.
-std::string fresh_postgresql_database(const std::string& name);
-#endif
-
-inline std::string temp_database(const std::string& name) {
-#ifdef ZELVANO_SERVER_TESTS_ON_POSTGRESQL
-    return fresh_postgresql_database(name);
-#endif
-    static std::atomic<int> counter{0};
-    auto path = std::filesystem::temp_directory_path() / ("zelvano_server_" + std::to_string(getpid()) + "_" +
-                                                          name + "_" + std::to_string(counter++) + ".db");
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
-    return path.string();
-}
+// A fresh database for one test: a temporary SQLite file, or a new database in the PostgreSQL cluster
+// CTest started when the same tests run on that storage (each test program links the one it runs on).
+std::string temp_database(const std::string& name);
 
 // What open_database() takes for a name temp_database() gave.
 inline std::string database_url(const std::string& name) {
@@ -64,38 +47,13 @@ struct Account {
     std::string token;
 };
 
-inline std::unique_ptr<EmbeddedServer> start_server(const std::string& path) {
-    EmbeddedServerOptions options;
-    options.database = path;
-    options.pasw = kPasw;
-    options.threads = 8;
-    std::string error;
-    auto server = EmbeddedServer::start(options, &error);
-    EXPECT_TRUE(server) << error;
-    return server;
-}
+std::unique_ptr<EmbeddedServer> start_server(const std::string& path);
 
-inline HttpAnswer post_to(EmbeddedServer& server, const std::string& endpoint, const std::string& body,
-                          const std::string& token = "") {
-    httplib::Client client("127.0.0.1", server.port());
-    client.set_connection_timeout(5, 0);
-    client.set_read_timeout(10, 0);
-    httplib::Headers headers;
-    if (!token.empty()) headers.emplace("X-Zelvano-Token", token);
-    auto result = client.Post(("/" + endpoint).c_str(), headers, body, "application/x-www-form-urlencoded");
-    if (!result) return {-1, ""};
-    return {result->status, result->body};
-}
+// One POST over loopback; status -1 when no answer came.
+HttpAnswer post_to(EmbeddedServer& server, const std::string& endpoint, const std::string& body,
+                   const std::string& token = "");
 
-inline Account create_account(EmbeddedServer& server, const std::string& install = "") {
-    Fields fields = {{"COINS", "1000"}, {"ID_USER", "0"}, {"PASW", kPasw}, {"ID_ONESIGNAL", "NULL"}};
-    if (!install.empty()) fields.emplace_back("INSTALL", install);
-    HttpAnswer answer = post_to(server, "user_ini.php", encode_form(fields));
-    Json json = answer.json();
-    EXPECT_EQ(answer.status, 200) << answer.body;
-    if (!json.is_object() || !json.contains("ID_USER")) return {};
-    return {json["ID_USER"].get<std::int64_t>(), json["TOKEN"].get<std::string>()};
-}
+Account create_account(EmbeddedServer& server, const std::string& install = "");
 
 // A form for `account`: its id and the secret first, then `extra`.
 inline std::string form_for(const Account& account, const Fields& extra) {

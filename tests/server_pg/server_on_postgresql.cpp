@@ -7,11 +7,12 @@
 #include <string>
 
 #include "server/postgres/postgres_database.h"
+#include "server/server_fixture.h"
 #include "server_pg/pg_test_database.h"
 
 namespace zel::server::testing {
 
-std::string fresh_postgresql_database(const std::string&) {
+std::string temp_database(const std::string&) {
     static std::once_flag installed;
     std::call_once(installed, [] {
         PostgresOptions options;
