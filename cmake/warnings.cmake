@@ -5,6 +5,11 @@ target_compile_options(zelvano_options INTERFACE -Wall -Wextra -Wpedantic -Wshad
 if(ZELVANO_WERROR)
   target_compile_options(zelvano_options INTERFACE -Werror)
 endif()
+if(CMAKE_UNITY_BUILD)
+  # CI's sanitized build joins a folder's files into a few larger ones (CMAKE_UNITY_BUILD). There gcc takes
+  # a file's own local types for a header's, and warns when a coroutine's frame holds one.
+  target_compile_options(zelvano_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(ZELVANO_SANITIZE)
   # -O1 keeps the sanitized tests (the simulation's among them) several times faster than an unoptimised
   # build while every report still points at its line.
