@@ -7,8 +7,9 @@ if(ZELVANO_WERROR)
 endif()
 if(CMAKE_UNITY_BUILD)
   # CI's sanitized build joins a folder's files into a few larger ones (CMAKE_UNITY_BUILD). There gcc takes
-  # a file's own local types for a header's, and warns when a coroutine's frame holds one.
-  target_compile_options(zelvano_options INTERFACE -Wno-subobject-linkage)
+  # a file's own local types for a header's, and warns when a coroutine's frame holds one; and one file's
+  # local names shadow another's. The plain build still checks both.
+  target_compile_options(zelvano_options INTERFACE -Wno-subobject-linkage -Wno-shadow)
 endif()
 if(ZELVANO_SANITIZE)
   # -O1 keeps the sanitized tests (the simulation's among them) several times faster than an unoptimised
