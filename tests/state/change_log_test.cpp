@@ -220,11 +220,16 @@ TEST(ChangeLog, TheThreadCarriesChangesIntoTheDatabaseAndEmptiesTheLog) {
     s.begin_batch();
     s.set_int("A", 7);
     s.commit();
+    // No flush: the thread carries it over by itself. A record the game could not hand over at once (the
+    // thread held the queue just then) goes with the game's next one, so later frames change another key.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (backend->change_log()->rounds() == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int later_frames = 0;
+    while (int_in_database(path, "A") != 7 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        s.set_int("LATER", ++later_frames);
     }
     EXPECT_EQ(int_in_database(path, "A"), 7);
+    EXPECT_GT(backend->change_log()->rounds(), 0u);
 
     // Values far larger than a log file's share move the game to the other file and back (frames a few
     // milliseconds apart, so the thread empties the file left behind meanwhile).
