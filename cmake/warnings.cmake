@@ -30,6 +30,12 @@ if(ZELVANO_FUZZ)
   target_link_options(zelvano_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# For a target whose files keep file-local helpers of the same names: they are never joined in a unity
+# build (CI's sanitized and fuzz builds), where those names would clash.
+function(zelvano_files_apart target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
 # Adds a library made of every .cpp in the calling folder.
 function(zelvano_folder_library name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
